@@ -1,8 +1,11 @@
 #include "calc/numeric.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 // Every figure depends on each operation being rounded on its own.
@@ -59,6 +62,24 @@ std::int64_t DecimalMagnitude(std::string_view integer, std::string_view fractio
   return exponent - static_cast<std::int64_t>(fraction.find_first_not_of('0'));
 }
 
+// Clinger's fast path, for numbers as people type them: up to 15 digits make an integer that a
+// double holds exactly, and so does a power of ten up to 1e22; one IEEE division or
+// multiplication of the two is then the correctly rounded value.
+std::optional<double> ExactQuotient(std::string_view integer, std::string_view fraction,
+                                    std::int64_t exponent) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (integer.size() + fraction.size() > 15) return std::nullopt;
+  const std::int64_t power = exponent - static_cast<std::int64_t>(fraction.size());
+  if (power < -22 || power > 22) return std::nullopt;
+  std::uint64_t digits = 0;
+  for (char c : integer) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  for (char c : fraction) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  const double w = static_cast<double>(digits);
+  return power < 0 ? w / kPowersOfTen[-power] : w * kPowersOfTen[power];
+}
+
 }  // namespace
 
 double TextToNumber(std::string_view text, const NumberFormat& format) {
@@ -97,20 +118,30 @@ double TextToNumber(std::string_view text, const NumberFormat& format) {
   }
   if (pos != text.size()) throw RunFailure(RunError::TypeMismatch);
 
-  // std::from_chars reads "digits.digitsE±n" in every locale and rounds correctly.
-  std::string plain;
-  plain.reserve(integer.size() + fraction.size() + 16);
-  plain.append(integer.empty() ? std::string_view("0") : integer);
-  plain.push_back('.');
-  plain.append(fraction);
-  if (exponent != 0) plain.append("e").append(std::to_string(exponent));
+  if (const auto quick = ExactQuotient(integer, fraction, exponent))
+    return negative ? -*quick : *quick;
+
+  // std::from_chars reads "digits.digitsE-n" in every locale and rounds correctly. Typed numbers
+  // are short: build that text on the stack, and on the heap only for very long ones.
+  const std::size_t needed = integer.size() + fraction.size() + 24;
+  std::array<char, 128> stack;
+  std::string heap;
+  char* const begin = needed <= stack.size() ? stack.data() : (heap.resize(needed), heap.data());
+  char* end = begin;
+  end = integer.empty() ? (*end = '0', end + 1) : std::copy(integer.begin(), integer.end(), end);
+  *end++ = '.';
+  end = std::copy(fraction.begin(), fraction.end(), end);
+  if (exponent != 0) {
+    *end++ = 'e';
+    end = std::to_chars(end, begin + needed, exponent).ptr;
+  }
 
   double value = 0;
-  const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  const auto [last, ec] = std::from_chars(begin, end, value);
   if (ec == std::errc::result_out_of_range) {
     if (DecimalMagnitude(integer, fraction, exponent) > 0) throw RunFailure(RunError::Overflow);
     value = 0;  // below half the smallest subnormal: the nearest double is zero
-  } else if (ec != std::errc() || end != plain.data() + plain.size()) {
+  } else if (ec != std::errc() || last != end) {
     throw RunFailure(RunError::TypeMismatch);
   }
   return negative ? -value : value;
