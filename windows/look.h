@@ -1,0 +1,46 @@
+// How the form's measurements become Qt's: positions in twips and fonts in points, both at the
+// 96 dots per inch the form was drawn for. Qt scales the logical pixels on HiDPI screens.
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+
+namespace look {
+
+// 15 twips to a logical pixel, rounded to the nearest.
+constexpr int Pixels(int twips) {
+  return (twips + 7) / 15;
+}
+
+inline QRect Twips(int left, int top, int width, int height) {
+  return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+// The family that stands in for "MS Sans Serif": narrow enough for every caption to fit its box.
+inline constexpr char kFamily[] = "Liberation Sans Narrow";
+
+// A font of the given point size, sized in pixels so that it keeps step with the twips.
+QFont Font(double points, bool bold = false);
+
+inline QFont OrdinaryFont() {
+  return Font(8.25);
+}
+inline QFont FrameCaptionFont() {
+  return Font(12, true);
+}
+inline QFont ButtonFont() {
+  return Font(8.25, true);
+}
+inline QFont AboutTitleFont() {
+  return Font(9.75, true);
+}
+
+// Fusion, drawn the same on every desktop, with check and option indicators as tall as the
+// form's 13-pixel check boxes and option buttons. Call once the application object exists.
+void UseFormStyle();
+
+// The bottle with the red "III" label: the icon of both windows.
+QIcon BottleIcon();
+
+}  // namespace look

@@ -1,0 +1,226 @@
+#include "muunin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWindow>
+
+#include "calc/catalogue.h"
+#include "look.h"
+#include "tiedot.h"
+
+using look::Twips;
+
+namespace {
+
+// Every control carries its form name and its own font: a frame's bold caption font must not
+// pass down to what the frame holds.
+template <typename Control>
+Control* Place(QWidget* container, const char* name, const QRect& box, const QFont& font) {
+  auto* control = new Control(container);
+  control->setObjectName(name);
+  control->setGeometry(box);
+  control->setFont(font);
+  return control;
+}
+
+QGroupBox* MakeFrame(QWidget* window, const char* name, const QString& caption, const QRect& box) {
+  auto* frame = Place<QGroupBox>(window, name, box, look::FrameCaptionFont());
+  frame->setTitle(caption);
+  return frame;
+}
+
+enum class Fit { Box, Text };  // "sized to its text" labels grow from their top left corner
+
+QLabel* MakeLabel(QWidget* frame, const char* name, const QString& text, const QRect& box,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, Fit fit = Fit::Box) {
+  auto* label = Place<QLabel>(frame, name, box, look::OrdinaryFont());
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  label->setAlignment(alignment);
+  if (fit == Fit::Text) label->adjustSize();
+  return label;
+}
+
+QLineEdit* MakeTextBox(QWidget* frame, const char* name, const QRect& box,
+                       const QString& text = QString()) {
+  auto* textBox = Place<QLineEdit>(frame, name, box, look::OrdinaryFont());
+  textBox->setAlignment(Qt::AlignCenter);
+  textBox->setText(text);
+  return textBox;
+}
+
+template <typename Button>
+Button* MakeButton(QWidget* container, const char* name, const QString& caption, const QRect& box,
+                   const QFont& font = look::OrdinaryFont()) {
+  auto* button = Place<Button>(container, name, box, font);
+  button->setText(caption);
+  return button;
+}
+
+QString FromCore(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> selected = list->selectedItems();
+  return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+}  // namespace
+
+Muunin::Muunin(QWidget* parent) : QWidget(parent) {
+  setObjectName("Muunin");
+  setWindowTitle("Tuopora 1.3");
+  setWindowIcon(look::BottleIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(look::Pixels(6615), look::Pixels(4335));
+  setFont(look::OrdinaryFont());
+
+  const Qt::Alignment centred = Qt::AlignCenter;
+
+  Frame1 = MakeFrame(this, "Frame1", "Tulokset", Twips(240, 120, 2535, 1575));
+  Label4 =
+      MakeLabel(Frame1, "Label4", "Pulloina III", Twips(240, 480, 765, 195), centred, Fit::Text);
+  Pullot = MakeLabel(Frame1, "Pullot", "", Twips(1560, 480, 615, 255), centred);
+  Label7 = MakeLabel(Frame1, "Label7", "Palaminen h", Twips(240, 840, 975, 255));
+  Aika = MakeLabel(Frame1, "Aika", "", Twips(1560, 840, 615, 255), centred);
+  Label8 = MakeLabel(Frame1, "Label8", "Promillet", Twips(240, 1200, 735, 255));
+  Promillet = MakeLabel(Frame1, "Promillet", "", Twips(1560, 1200, 615, 255), centred);
+
+  Frame4 = MakeFrame(this, "Frame4", "Tiedot", Twips(240, 1800, 2535, 1815));
+  Label6 = MakeLabel(Frame4, "Label6", "Paino kg", Twips(240, 480, 735, 255), centred);
+  Paino = MakeTextBox(Frame4, "Paino", Twips(1440, 480, 495, 285));
+  Label9 = MakeLabel(Frame4, "Label9", "Juontiaika h", Twips(240, 840, 855, 255));
+  JAika = MakeTextBox(Frame4, "JAika", Twips(1440, 840, 495, 285));
+  Label5 = MakeLabel(Frame4, "Label5", "Sukupuoli", Twips(240, 1200, 735, 255));
+  Mies = MakeButton<QRadioButton>(Frame4, "Mies", "Mies", Twips(1440, 1200, 735, 195));
+  Nainen = MakeButton<QRadioButton>(Frame4, "Nainen", "Nainen", Twips(1440, 1440, 855, 195));
+
+  Frame2 = MakeFrame(this, "Frame2", "Juomat", Twips(3000, 120, 3495, 3975));
+  Valmis = MakeButton<QCheckBox>(Frame2, "Valmis", "Valmis", Twips(240, 480, 855, 195));
+  List1 = Place<QListWidget>(Frame2, "List1", Twips(240, 840, 3015, 645), look::OrdinaryFont());
+  List1->setSelectionMode(QAbstractItemView::SingleSelection);
+  List1->setEnabled(false);
+  Label3 = MakeLabel(Frame2, "Label3", "Kappaleita", Twips(240, 1680, 735, 255), centred);
+  Valmiskpl = MakeTextBox(Frame2, "Valmiskpl", Twips(1560, 1680, 495, 285), "1");
+  Valmiskpl->setEnabled(false);
+  Oma = MakeButton<QCheckBox>(Frame2, "Oma", "Oma", Twips(240, 2400, 735, 195));
+  Label1 = MakeLabel(Frame2, "Label1", "Prosentti", Twips(240, 2760, 645, 195), centred, Fit::Text);
+  Prosentti = MakeTextBox(Frame2, "Prosentti", Twips(1560, 2760, 495, 285));
+  Prosentti->setEnabled(false);
+  Label2 = MakeLabel(Frame2, "Label2", "Desit", Twips(240, 3120, 375, 195), centred, Fit::Text);
+  Desit = MakeTextBox(Frame2, "Desit", Twips(1560, 3120, 495, 285));
+  Desit->setEnabled(false);
+  Label10 = MakeLabel(Frame2, "Label10", "Kappaleita", Twips(240, 3480, 855, 255));
+  Omakpl = MakeTextBox(Frame2, "Omakpl", Twips(1560, 3480, 495, 285), "1");
+  Omakpl->setEnabled(false);
+
+  Command1 = MakeButton<QPushButton>(this, "Command1", "OK", Twips(240, 3720, 855, 375),
+                                     look::ButtonFont());
+  Command3 = MakeButton<QPushButton>(this, "Command3", "Tietoja", Twips(1080, 3720, 855, 375),
+                                     look::ButtonFont());
+  Command2 = MakeButton<QPushButton>(this, "Command2", "Lopeta", Twips(1920, 3720, 855, 375),
+                                     look::ButtonFont());
+  // No default button: Enter in a text box computes nothing.
+  for (QPushButton* button : {Command1, Command3, Command2}) button->setAutoDefault(false);
+
+  QWidget* const tabOrder[] = {Paino, JAika,     Mies,  Nainen, Valmis,   List1,    Valmiskpl,
+                               Oma,   Prosentti, Desit, Omakpl, Command1, Command3, Command2};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  connect(Valmis, &QCheckBox::toggled, this, &Muunin::Valmis_Click);
+  connect(Oma, &QCheckBox::toggled, this, &Muunin::Oma_Click);
+  connect(Command1, &QPushButton::clicked, this, &Muunin::Command1_Click);
+  connect(Command3, &QPushButton::clicked, this, &Muunin::Command3_Click);
+  connect(Command2, &QPushButton::clicked, this, &Muunin::Command2_Click);
+
+  Form_Load();
+  Paino->setFocus();
+}
+
+Muunin::~Muunin() = default;
+
+void Muunin::Form_Load() {
+  for (int row = 0; row < calc::count; ++row) {
+    const std::string_view text = calc::listText(row);
+    List1->insertItem(row, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  List1->clearSelection();
+}
+
+void Muunin::Valmis_Click() {
+  const bool ticked = Valmis->isChecked();
+  List1->setEnabled(ticked);
+  Valmiskpl->setEnabled(ticked);
+}
+
+void Muunin::Oma_Click() {
+  const bool ticked = Oma->isChecked();
+  Prosentti->setEnabled(ticked);
+  Desit->setEnabled(ticked);
+  Omakpl->setEnabled(ticked);
+}
+
+calc::CalcInputs Muunin::Snapshot() const {
+  return {.Valmis = Valmis->isChecked(),
+          .Oma = Oma->isChecked(),
+          .List1 = SelectedRow(List1),
+          .Valmiskpl = Valmiskpl->text().toStdString(),
+          .Prosentti = Prosentti->text().toStdString(),
+          .Desit = Desit->text().toStdString(),
+          .Omakpl = Omakpl->text().toStdString(),
+          .Paino = Paino->text().toStdString(),
+          .JAika = JAika->text().toStdString(),
+          .Mies = Mies->isChecked(),
+          .Nainen = Nainen->isChecked(),
+          .Promillet = Promillet->text().toStdString()};
+}
+
+void Muunin::Command1_Click() {
+  const calc::NumberFormat format{QLocale::system().decimalPoint().toStdString()};
+  const calc::CalcOutcome outcome = calc::RunCalculation(Snapshot(), Grams, format);
+  Grams = outcome.Grams;
+  if (outcome.Pullot) Pullot->setText(FromCore(*outcome.Pullot));
+  if (outcome.Aika) Aika->setText(FromCore(*outcome.Aika));
+  if (outcome.Promillet) Promillet->setText(FromCore(*outcome.Promillet));
+  if (outcome.Message) {
+    QMessageBox box(QMessageBox::NoIcon, "Tuopora 1.3", FromCore(*outcome.Message), QMessageBox::Ok,
+                    this);
+    box.exec();
+  }
+}
+
+void Muunin::Command3_Click() {
+  if (!tiedot_) {
+    tiedot_ = std::make_unique<Tiedot>(this);
+    // Keep it above the main window, as a dialog would be, without making it modal.
+    tiedot_->winId();
+    tiedot_->windowHandle()->setTransientParent(windowHandle());
+  }
+  setEnabled(false);
+  tiedot_->move(frameGeometry().topLeft() + QPoint(look::Pixels(2100), look::Pixels(1000)));
+  tiedot_->show();
+  tiedot_->raise();
+  tiedot_->activateWindow();
+}
+
+void Muunin::Command2_Click() {
+  if (tiedot_) tiedot_->hide();
+  hide();
+  QApplication::quit();
+}
+
+void Muunin::closeEvent(QCloseEvent* event) {
+  event->accept();
+  Command2_Click();
+}
