@@ -14,57 +14,19 @@
 #include <QWindow>
 
 #include "calc/catalogue.h"
+#include "form.h"
 #include "look.h"
 #include "tiedot.h"
 
+using form::Fit;
+using form::MakeButton;
+using form::MakeFrame;
+using form::MakeLabel;
+using form::MakeTextBox;
+using form::Place;
 using look::Twips;
 
 namespace {
-
-// Every control carries its form name and its own font: a frame's bold caption font must not
-// pass down to what the frame holds.
-template <typename Control>
-Control* Place(QWidget* container, const char* name, const QRect& box, const QFont& font) {
-  auto* control = new Control(container);
-  control->setObjectName(name);
-  control->setGeometry(box);
-  control->setFont(font);
-  return control;
-}
-
-QGroupBox* MakeFrame(QWidget* window, const char* name, const QString& caption, const QRect& box) {
-  auto* frame = Place<QGroupBox>(window, name, box, look::FrameCaptionFont());
-  frame->setTitle(caption);
-  return frame;
-}
-
-enum class Fit { Box, Text };  // "sized to its text" labels grow from their top left corner
-
-QLabel* MakeLabel(QWidget* frame, const char* name, const QString& text, const QRect& box,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, Fit fit = Fit::Box) {
-  auto* label = Place<QLabel>(frame, name, box, look::OrdinaryFont());
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setAlignment(alignment);
-  if (fit == Fit::Text) label->adjustSize();
-  return label;
-}
-
-QLineEdit* MakeTextBox(QWidget* frame, const char* name, const QRect& box,
-                       const QString& text = QString()) {
-  auto* textBox = Place<QLineEdit>(frame, name, box, look::OrdinaryFont());
-  textBox->setAlignment(Qt::AlignCenter);
-  textBox->setText(text);
-  return textBox;
-}
-
-template <typename Button>
-Button* MakeButton(QWidget* container, const char* name, const QString& caption, const QRect& box,
-                   const QFont& font = look::OrdinaryFont()) {
-  auto* button = Place<Button>(container, name, box, font);
-  button->setText(caption);
-  return button;
-}
 
 QString FromCore(const std::string& text) {
   return QString::fromStdString(text);
@@ -78,13 +40,7 @@ int SelectedRow(const QListWidget* list) {
 }  // namespace
 
 Muunin::Muunin(QWidget* parent) : QWidget(parent) {
-  setObjectName("Muunin");
-  setWindowTitle("Tuopora 1.3");
-  setWindowIcon(look::BottleIcon());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  setFixedSize(look::Pixels(6615), look::Pixels(4335));
-  setFont(look::OrdinaryFont());
+  form::SetUpWindow(this, "Muunin", "Tuopora 1.3", 6615, 4335);
 
   const Qt::Alignment centred = Qt::AlignCenter;
 
@@ -108,7 +64,7 @@ Muunin::Muunin(QWidget* parent) : QWidget(parent) {
 
   Frame2 = MakeFrame(this, "Frame2", "Juomat", Twips(3000, 120, 3495, 3975));
   Valmis = MakeButton<QCheckBox>(Frame2, "Valmis", "Valmis", Twips(240, 480, 855, 195));
-  List1 = Place<QListWidget>(Frame2, "List1", Twips(240, 840, 3015, 645), look::OrdinaryFont());
+  List1 = Place<QListWidget>(Frame2, "List1", Twips(240, 840, 3015, 645));
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
   List1->setEnabled(false);
   Label3 = MakeLabel(Frame2, "Label3", "Kappaleita", Twips(240, 1680, 735, 255), centred);
