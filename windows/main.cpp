@@ -27,6 +27,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tuopora");
   QApplication::setApplicationVersion("1.3");
+  // Lets the desktop match the windows to the installed entry and icon.
+  QGuiApplication::setDesktopFileName("fi.tuopora.Tuopora");
   look::UseFormStyle();
   QApplication::setWindowIcon(look::BottleIcon());
 
