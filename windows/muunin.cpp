@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
+#include <utility>
 
 #include "calc/catalogue.h"
 #include "form.h"
@@ -30,6 +31,13 @@ namespace {
 
 QString FromCore(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// Writes a result the calculation produced; a screen reader reads the figure as the label's name.
+void ShowResult(QLabel* label, const std::optional<std::string>& text) {
+  if (!text) return;
+  label->setText(FromCore(*text));
+  label->setAccessibleName(label->text());
 }
 
 int SelectedRow(const QListWidget* list) {
@@ -90,6 +98,23 @@ Muunin::Muunin(QWidget* parent) : QWidget(parent) {
   // No default button: Enter in a text box computes nothing.
   for (QPushButton* button : {Command1, Command3, Command2}) button->setAutoDefault(false);
 
+  // Screen readers name each input by its caption and read each result with its caption.
+  const std::pair<QLabel*, QWidget*> captions[] = {{Label6, Paino},     {Label9, JAika},
+                                                   {Label3, Valmiskpl}, {Label1, Prosentti},
+                                                   {Label2, Desit},     {Label10, Omakpl}};
+  for (const auto& [caption, input] : captions) {
+    caption->setBuddy(input);
+    input->setAccessibleName(caption->text());
+  }
+  Valmiskpl->setAccessibleDescription(Valmis->text());  // two inputs are called "Kappaleita"
+  Omakpl->setAccessibleDescription(Oma->text());
+  List1->setAccessibleName(Frame2->title());
+  Mies->setAccessibleDescription(Label5->text());
+  Nainen->setAccessibleDescription(Label5->text());
+  Pullot->setAccessibleDescription(Label4->text());
+  Aika->setAccessibleDescription(Label7->text());
+  Promillet->setAccessibleDescription(Label8->text());
+
   QWidget* const tabOrder[] = {Paino, JAika,     Mies,  Nainen, Valmis,   List1,    Valmiskpl,
                                Oma,   Prosentti, Desit, Omakpl, Command1, Command3, Command2};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -146,9 +171,9 @@ void Muunin::Command1_Click() {
   const calc::NumberFormat format{QLocale::system().decimalPoint().toStdString()};
   const calc::CalcOutcome outcome = calc::RunCalculation(Snapshot(), Grams, format);
   Grams = outcome.Grams;
-  if (outcome.Pullot) Pullot->setText(FromCore(*outcome.Pullot));
-  if (outcome.Aika) Aika->setText(FromCore(*outcome.Aika));
-  if (outcome.Promillet) Promillet->setText(FromCore(*outcome.Promillet));
+  ShowResult(Pullot, outcome.Pullot);
+  ShowResult(Aika, outcome.Aika);
+  ShowResult(Promillet, outcome.Promillet);
   if (outcome.Message) {
     QMessageBox box(QMessageBox::NoIcon, "Tuopora 1.3", FromCore(*outcome.Message), QMessageBox::Ok,
                     this);

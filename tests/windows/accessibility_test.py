@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""A screen reader's view of the program, through the real accessibility bus (AT-SPI).
+
+Run inside an X server and a D-Bus session of its own, as ctest does:
+    xvfb-run -a dbus-run-session -- python3 accessibility_test.py PATH/TO/tuopora
+Finds the inputs by their names, types a worked run, presses "OK" and reads the three results,
+then reads the message box of a failing run.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+
+def wait_for(what, find, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.1)
+    raise AssertionError(f"not found in {seconds} s: {what}")
+
+
+def descendant(root, name, role, description=None):
+    def matches(node):
+        return (node is not None and node.name == name and node.getRole() == role and
+                (description is None or node.description == description))
+    return pyatspi.findDescendant(root, matches)
+
+
+def application(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def type_into(app, name, text, description=None):
+    field = wait_for(name, lambda: descendant(app, name, pyatspi.ROLE_TEXT, description))
+    field.queryEditableText().setTextContents(text)
+
+
+def press(app, name, role):
+    wait_for(name, lambda: descendant(app, name, role)).queryAction().doAction(0)
+
+
+def result(app, caption):
+    label = wait_for(caption, lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_LABEL and
+        n.description == caption))
+    return label.name
+
+
+def expect_result(app, caption, wanted, seconds=10):
+    """The figure a screen reader reads for a result; "OK" acts a moment after it is pressed."""
+    end = time.monotonic() + seconds
+    while result(app, caption) != wanted and time.monotonic() < end:
+        time.sleep(0.1)
+    expect(caption, result(app, caption), wanted)
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        raise AssertionError(f"{what}: got {got!r}, expected {wanted!r}")
+    print(f"ok: {what} = {got!r}")
+
+
+def main():
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+               LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="")
+    program = subprocess.Popen([sys.argv[1]], env=env)
+    try:
+        app = wait_for("the program on the bus", lambda: application(program.pid))
+
+        type_into(app, "Paino kg", "80")
+        type_into(app, "Juontiaika h", "2")
+        press(app, "Mies", pyatspi.ROLE_RADIO_BUTTON)
+        press(app, "Valmis", pyatspi.ROLE_CHECK_BOX)
+        drinks = wait_for("the drinks list", lambda: pyatspi.findDescendant(
+            app, lambda n: n is not None and n.name == "Juomat" and
+            n.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)))
+        finlandia = wait_for("Finlandia 40% 500 ml", lambda: pyatspi.findDescendant(
+            drinks, lambda n: n is not None and n.name == "Finlandia 40% 500 ml"))
+        finlandia.queryAction().doAction(0)
+        press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
+
+        expect_result(app, "Pulloina III", "13,2")
+        expect_result(app, "Palaminen h", "19,8")
+        expect_result(app, "Promillet", "2,37")
+
+        type_into(app, "Kappaleita", "abc", description="Valmis")
+        press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
+        message = wait_for("the message box", lambda: descendant(
+            app, "Täytä tiedot!", pyatspi.ROLE_LABEL))
+        expect("message", message.name, "Täytä tiedot!")
+        dialog = message.parent
+        while dialog.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+            dialog = dialog.parent
+        expect("message title", dialog.name, "Tuopora 1.3")
+        wait_for("its OK", lambda: descendant(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON)) \
+            .queryAction().doAction(0)
+        wait_for("the box to close",
+                 lambda: descendant(app, "Täytä tiedot!", pyatspi.ROLE_LABEL) is None)
+        expect("Pulloina III after the failing run", result(app, "Pulloina III"), "13,2")
+
+        press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)
+        expect("exit code", program.wait(timeout=10), 0)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    print("accessibility_test: passed")
+
+
+if __name__ == "__main__":
+    main()
