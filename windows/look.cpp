@@ -47,8 +47,16 @@ void UseFormStyle() {
   QApplication::setStyle(new FormStyle);
 }
 
+// Qt decodes an icon's files as they are added: only the sizes a window icon needs, and once.
 QIcon BottleIcon() {
-  return QIcon(QStringLiteral(":/tuopora.svg"));
+  static const QIcon icon = [] {
+    QIcon sizes;
+    for (int size : {16, 32, 48})
+      sizes.addFile(QString(":/icon/%1x%1/apps/" TUOPORA_APP_ID ".png").arg(size),
+                    QSize(size, size));
+    return sizes;
+  }();
+  return icon;
 }
 
 }  // namespace look

@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Tuopora");
   QApplication::setApplicationVersion("1.3");
   // Lets the desktop match the windows to the installed entry and icon.
-  QGuiApplication::setDesktopFileName("fi.tuopora.Tuopora");
+  QGuiApplication::setDesktopFileName(TUOPORA_APP_ID);
   look::UseFormStyle();
   QApplication::setWindowIcon(look::BottleIcon());
 

@@ -74,6 +74,7 @@ Muunin::Muunin(QWidget* parent) : QWidget(parent) {
   Valmis = MakeButton<QCheckBox>(Frame2, "Valmis", "Valmis", Twips(240, 480, 855, 195));
   List1 = Place<QListWidget>(Frame2, "List1", Twips(240, 840, 3015, 645));
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
+  List1->setUniformItemSizes(true);  // one row is measured, not all 23, before the first frame
   List1->setEnabled(false);
   Label3 = MakeLabel(Frame2, "Label3", "Kappaleita", Twips(240, 1680, 735, 255), centred);
   Valmiskpl = MakeTextBox(Frame2, "Valmiskpl", Twips(1560, 1680, 495, 285), "1");

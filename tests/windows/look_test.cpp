@@ -6,11 +6,9 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
-#include <QSvgRenderer>
 #include <QTest>
 
 #include "look.h"
@@ -103,13 +101,11 @@ class LookTest : public QObject {
   }
 
   void iconIsABrownBottleWithARedLabel() {
-    QSvgRenderer svg(QStringLiteral(":/tuopora.svg"));
-    QVERIFY(svg.isValid());
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    svg.render(&painter);
-    painter.end();
+    // The 32-pixel picture the windows show, rendered from the SVG when building.
+    const QIcon icon = look::BottleIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(32, 32));
     for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
       QCOMPARE(qAlpha(image.pixel(corner)), 0);
     int brown = 0, red = 0;
