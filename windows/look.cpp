@@ -43,7 +43,7 @@ class FormStyle : public QProxyStyle {
 
 }  // namespace
 
-void UseFormStyle() {
+void UseFormLook() {
   QApplication::setStyle(new FormStyle);
 }
 
