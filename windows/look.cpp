@@ -51,7 +51,7 @@ void UseFormLook() {
 QIcon BottleIcon() {
   static const QIcon icon = [] {
     QIcon sizes;
-    for (int size : {16, 32, 48})
+    for (int size : {16, 32, 48, 64})
       sizes.addFile(QString(":/icon/%1x%1/apps/" TUOPORA_APP_ID ".png").arg(size),
                     QSize(size, size));
     return sizes;
