@@ -43,7 +43,7 @@ class FormStyle : public QProxyStyle {
 
 }  // namespace
 
-void UseFormLook() {
+void UseFormStyle() {
   QApplication::setStyle(new FormStyle);
 }
 

@@ -37,9 +37,8 @@ inline QFont AboutTitleFont() {
 }
 
 // Fusion, drawn the same on every desktop, with check and option indicators as tall as the
-// form's 13-pixel check boxes and option buttons; and the ordinary font as the application's,
-// so that message boxes match and no other font is loaded. Call once the application exists.
-void UseFormLook();
+// form's 13-pixel check boxes and option buttons. Call once the application object exists.
+void UseFormStyle();
 
 // The bottle with the red "III" label: the icon of both windows.
 QIcon BottleIcon();

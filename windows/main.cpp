@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion("1.3");
   // Lets the desktop match the windows to the installed entry and icon.
   QGuiApplication::setDesktopFileName(TUOPORA_APP_ID);
-  look::UseFormLook();
+  look::UseFormStyle();
   QApplication::setWindowIcon(look::BottleIcon());
 
   Muunin window;

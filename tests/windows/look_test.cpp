@@ -69,7 +69,7 @@ class LookTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { look::UseFormLook(); }
+  void initTestCase() { look::UseFormStyle(); }
 
   void mainWindowCaptionsFit() {
     Muunin window;

@@ -70,7 +70,7 @@ class RobustnessTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { look::UseFormLook(); }
+  void initTestCase() { look::UseFormStyle(); }
 
   void randomUseKeepsTheRules() {
     const unsigned seed = static_cast<unsigned>(

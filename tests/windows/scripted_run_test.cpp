@@ -14,7 +14,7 @@ class ScriptedRunTest : public QObject {
 
  private slots:
   void session() {
-    look::UseFormLook();
+    look::UseFormStyle();
     Muunin window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

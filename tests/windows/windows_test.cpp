@@ -40,7 +40,7 @@ class WindowsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { look::UseFormLook(); }
+  void initTestCase() { look::UseFormStyle(); }
 
   void init() {
     window_ = std::make_unique<Muunin>();
