@@ -189,8 +189,13 @@ void Muunin::Command3_Click() {
     tiedot_->winId();
     tiedot_->windowHandle()->setTransientParent(windowHandle());
   }
+  // Its outer corner goes 2100 twips right of and 1000 below the main window's. The window
+  // manager frames both alike, so their insides lie as far apart; and the inside is what Qt
+  // places exactly, as it does not know a hidden window's frame (setGeometry, unlike move(),
+  // never counts a frame).
+  const QPoint offset(look::Pixels(2100), look::Pixels(1000));
+  tiedot_->setGeometry(QRect(geometry().topLeft() + offset, tiedot_->size()));
   setEnabled(false);
-  tiedot_->move(frameGeometry().topLeft() + QPoint(look::Pixels(2100), look::Pixels(1000)));
   tiedot_->show();
   tiedot_->raise();
   tiedot_->activateWindow();

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The windows as a window manager sees them, on an X server of their own (Xvfb) with openbox:
+# no minimise or maximise function and a fixed size, the main window centred, the About window's
+# outer corner 140 px right of and 67 px below the main window's (2100 and 1000 twips) when it is
+# first shown and again after the main window was moved, and "Lopeta" ending the program.
+#   window_manager_test.sh PATH/TO/tuopora
+set -euo pipefail
+if [ "${1:-}" != "--inside-x" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-x "$@"
+fi
+program=$2
+
+fail() {
+  echo "window_manager_test: $*"
+  exit 1
+}
+
+# Waits until COMMAND... succeeds, for up to 10 s.
+await() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "gave up waiting for: $*"
+}
+
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" ${pid:-} 2>/dev/null || true' EXIT
+managing() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *"window id"* ]]; }
+await managing
+
+LANG=fi_FI.UTF-8 "$program" &
+pid=$!
+main=$(timeout 20 xdotool search --sync --name '^Tuopora 1.3$' | head -n 1)
+
+# (Whole outputs are tested, not piped to grep -q, which would break the pipe under pipefail.)
+framed() { [[ $(xprop -id "$1" _NET_FRAME_EXTENTS) == *=* ]]; }
+mapped() { [[ $(xwininfo -id "$1") == *IsViewable* ]]; }
+unmapped() { [[ $(xwininfo -id "$1") == *IsUnMapped* ]]; }
+
+# The outer top left corner of a window: its inside less the frame's left and top edges.
+corner() {
+  local x y extents left top
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r left _ top _ <<<"$extents"
+  echo "$((x - left)) $((y - top))"
+}
+
+# No minimise or maximise function, and the minimum size equal to the maximum.
+check_fixed() {
+  local name=$1 window=$2 size=$3
+  local motif flags functions hints
+  motif=$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+  read -r flags functions _ <<<"$motif"
+  (((flags & 1) && !(functions & 0x18))) || fail "$name offers minimise or maximise ($motif)"
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  [[ $hints == *"minimum size: $size"* ]] || fail "$name: no minimum size $size"
+  [[ $hints == *"maximum size: $size"* ]] || fail "$name: no maximum size $size"
+  echo "ok: $name has a fixed size of $size and no minimise or maximise"
+}
+
+check_offset() {
+  local m a
+  read -r -a m <<<"$(corner "$main")"
+  read -r -a a <<<"$(corner "$1")"
+  [ $((a[0] - m[0])) -eq 140 ] && [ $((a[1] - m[1])) -eq 67 ] ||
+    fail "About at ${a[*]}, main window at ${m[*]}: offset $((a[0] - m[0])),$((a[1] - m[1]))"
+  echo "ok: $2, the About window's corner is 140,67 from the main window's"
+}
+
+await framed "$main"
+check_fixed "the main window" "$main" "441 by 289"
+read -r x y <<<"$(corner "$main")"
+width=$(xwininfo -id "$main" | awk '/Width/ {print $2}')
+height=$(xwininfo -id "$main" | awk '/Height/ {print $2}')
+dx=$((x + width / 2 - 512)) dy=$((y + height / 2 - 384))
+((dx * dx <= 400 && dy * dy <= 400)) || fail "main window not centred: off by $dx,$dy"
+echo "ok: the main window is centred (within its frame's size)"
+
+# Buttons by their centres, in the form's twips over 15.
+xdotool mousemove --window "$main" 100 260 click 1  # Tietoja
+about=$(timeout 20 xdotool search --sync --name '^Tietoja$' | head -n 1)
+await framed "$about"
+await mapped "$about"
+check_fixed "the About window" "$about" "153 by 160"
+check_offset "$about" "first shown"
+
+xdotool mousemove --window "$about" 76 144 click 1  # its OK
+await unmapped "$about"
+# Drag the main window by its title bar, as a user moves it.
+read -r x y <<<"$(corner "$main")"
+xdotool mousemove $((x + 60)) $((y + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
+  mousemove $((x + 40)) $((y - 10)) sleep 0.2 mousemove $((x - 90)) $((y - 110)) sleep 0.2 \
+  mouseup 1 sleep 0.5
+read -r nx ny <<<"$(corner "$main")"
+[ "$nx $ny" != "$x $y" ] || fail "the main window did not move"
+xdotool mousemove --window "$main" 100 260 click 1  # Tietoja again
+await mapped "$about"
+check_offset "$about" "shown again after the main window moved"
+xdotool mousemove --window "$about" 76 144 click 1
+await unmapped "$about"
+
+xdotool mousemove --window "$main" 156 260 click 1  # Lopeta
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || fail "the program ended with $?"
+echo "window_manager_test: passed"
