@@ -24,11 +24,22 @@ await() {
   fail "gave up waiting for: $*"
 }
 
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" ${pid:-} 2>/dev/null || true' EXIT
 managing() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *"window id"* ]]; }
-await managing
+# openbox once failed to take over a fresh server within 10 s in twenty runs here: say so and try
+# once more.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+for attempt in 1 2; do
+  openbox >"$log" 2>&1 &
+  wm=$!
+  trap 'kill "$wm" ${pid:-} 2>/dev/null || true; rm -f "$log"' EXIT
+  for _ in $(seq 100); do managing && break; sleep 0.1; done
+  managing && break
+  echo "window_manager_test: openbox did not start (attempt $attempt):"
+  cat "$log"
+  kill "$wm" 2>/dev/null || true
+done
+managing || fail "no window manager"
 
 LANG=fi_FI.UTF-8 "$program" &
 pid=$!
