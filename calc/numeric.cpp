@@ -29,6 +29,42 @@ const char* RunFailure::what() const noexcept {
 
 namespace {
 
+// Unicode's white space beyond ASCII, in UTF-8: the no-break and thin spaces that spreadsheets,
+// web pages and terminals put on the clipboard, and the rest of the kind.
+constexpr std::string_view kWideSpaces[] = {"\u0085", "\u00a0", "\u1680", "\u2000", "\u2001",
+                                            "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+                                            "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
+                                            "\u2029", "\u202f", "\u205f", "\u3000"};
+
+bool IsAsciiSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');  // space, tab, LF, VT, FF, CR
+}
+
+// The byte length of the white space character that the text starts (or ends) with, 0 if none.
+std::size_t LeadingSpace(std::string_view text) {
+  if (text.empty()) return 0;
+  if (IsAsciiSpace(text.front())) return 1;
+  if (static_cast<unsigned char>(text.front()) < 0x80) return 0;
+  for (const std::string_view space : kWideSpaces)
+    if (text.starts_with(space)) return space.size();
+  return 0;
+}
+
+std::size_t TrailingSpace(std::string_view text) {
+  if (text.empty()) return 0;
+  if (IsAsciiSpace(text.back())) return 1;
+  if (static_cast<unsigned char>(text.back()) < 0x80) return 0;
+  for (const std::string_view space : kWideSpaces)
+    if (text.ends_with(space)) return space.size();
+  return 0;
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  while (const std::size_t n = LeadingSpace(text)) text.remove_prefix(n);
+  while (const std::size_t n = TrailingSpace(text)) text.remove_suffix(n);
+  return text;
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -83,14 +119,13 @@ std::optional<double> ExactQuotient(std::string_view integer, std::string_view f
 }  // namespace
 
 double TextToNumber(std::string_view text, const NumberFormat& format) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) throw RunFailure(RunError::TypeMismatch);
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  text = TrimWhiteSpace(text);
 
   const std::string_view separator =
       format.decimalSeparator.empty() ? std::string_view(".") : format.decimalSeparator;
-  // Where the separator is a comma, a point can mean nothing else, and people type both.
-  const bool pointToo = separator == ",";
+  // People type a point for a decimal wherever their keyboard has one; it is read so unless the
+  // locale groups digits with it, where "1.000" would silently become 1.
+  const bool pointToo = separator != "." && format.groupSeparator != ".";
 
   std::size_t pos = 0;
   bool negative = false;

@@ -13,9 +13,11 @@ namespace calc {
 // Why a calculation run stopped. The codes are part of the interface: messages are chosen by them.
 enum class RunError : int { Overflow = 6, DivisionByZero = 11, TypeMismatch = 13 };
 
-// The user's number format. Only the decimal separator matters; it is UTF-8 ("," in Finnish).
+// The user's number format, UTF-8; empty means none. The group separator is never read as part
+// of a number: it only tells whether a typed point can be a decimal point (see TextToNumber).
 struct NumberFormat {
-  std::string decimalSeparator;
+  std::string decimalSeparator;  // "," in Finnish and German, "." in English
+  std::string groupSeparator;    // U+00A0 in Finnish, "." in German, "," in English
 };
 
 // Thrown by the conversions and the fault check; it ends the run that raised it at once.
@@ -29,10 +31,12 @@ class RunFailure : public std::exception {
   RunError error_;
 };
 
-// Reads text as a number in the user's format: blanks (spaces) around it, an optional sign,
-// digits with at most one decimal separator, an optional exponent. Where the separator is a
-// comma, a point is read as the separator too. Gives the nearest double; a magnitude too small
-// for a double reads as the nearest one (0 or a subnormal).
+// Reads text as a number in the user's format: white space around it (any Unicode white space,
+// as pasted text brings), an optional sign, digits with at most one decimal separator, an
+// optional exponent. A point is read as the decimal separator too wherever it cannot be the
+// locale's group separator, so "2.5" reads in Finnish and Arabic but not in German, where
+// "1.000" means a thousand. Gives the nearest double; a magnitude too small for a double reads
+// as the nearest one (0 or a subnormal).
 // Throws TypeMismatch for anything else, Overflow for a magnitude beyond the double range.
 double TextToNumber(std::string_view text, const NumberFormat& format);
 

@@ -168,9 +168,13 @@ calc::CalcInputs Muunin::Snapshot() const {
           .Promillet = Promillet->text().toStdString()};
 }
 
+calc::NumberFormat Muunin::NumberFormat() {
+  const QLocale locale = QLocale::system();
+  return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
 void Muunin::Command1_Click() {
-  const calc::NumberFormat format{QLocale::system().decimalPoint().toStdString()};
-  const calc::CalcOutcome outcome = calc::RunCalculation(Snapshot(), Grams, format);
+  const calc::CalcOutcome outcome = calc::RunCalculation(Snapshot(), Grams, NumberFormat());
   Grams = outcome.Grams;
   ShowResult(Pullot, outcome.Pullot);
   ShowResult(Aika, outcome.Aika);

@@ -29,6 +29,8 @@ class Muunin : public QWidget {
   Tiedot* aboutWindow() const { return tiedot_.get(); }
   // The controls as a calculation sees them; the list's row counts only when it is selected.
   calc::CalcInputs Snapshot() const;
+  // The user's number format, in which the calculation reads the boxes and writes the results.
+  static calc::NumberFormat NumberFormat();
 
   void Form_Load();
   void Valmis_Click();

@@ -18,8 +18,11 @@ using calc::RunError;
 using calc::RunFailure;
 using calc::TextToNumber;
 
-const NumberFormat kFinnish{","};
-const NumberFormat kEnglish{"."};
+// The separators Qt gives for fi_FI, en_US, de_DE and ar_EG (fa_IR has the same as ar_EG).
+const NumberFormat kFinnish{",", "\u00a0"};
+const NumberFormat kEnglish{".", ","};
+const NumberFormat kGerman{",", "."};
+const NumberFormat kArabic{"\u066b", "\u066c"};
 
 using Expected = std::variant<double, RunError>;
 
@@ -54,8 +57,15 @@ TEST(TextToNumber, ReadsTheGrammarAndRefusesEverythingElse) {
       {"80", kFinnish, 80.0},
       {"  80  ", kFinnish, 80.0},
       {"2,5", kFinnish, 2.5},
-      {"2.5", kFinnish, 2.5},  // a point reads too where the separator is a comma
+      {"2.5", kFinnish, 2.5},  // a point reads too where it cannot be a group separator
+      {"2.5", NumberFormat{","}, 2.5},
       {"2.5", kEnglish, 2.5},
+      {"2,5", kGerman, 2.5},
+      {"2.5", kGerman, RunError::TypeMismatch},  // in German a point groups digits: never guess
+      {"1.000", kGerman, RunError::TypeMismatch},
+      {"2\u066b5", kArabic, 2.5},
+      {"2.5", kArabic, 2.5},  // the point of a Latin keyboard
+      {"2,5", kArabic, RunError::TypeMismatch},
       {"+3", kFinnish, 3.0},
       {"-0,05", kFinnish, -0.05},
       {"-0", kFinnish, -0.0},
@@ -66,7 +76,6 @@ TEST(TextToNumber, ReadsTheGrammarAndRefusesEverythingElse) {
       {"2,5e-1", kFinnish, 0.25},
       {"007", kFinnish, 7.0},
       {"0,1", kFinnish, 0.1},
-      {"2\u066b5", NumberFormat{"\u066b"}, 2.5},  // a separator of more than one byte
       {"1,7976931348623157e308", kFinnish, 1.7976931348623157e308},
       {"1e-400", kFinnish, 0.0},  // below the double range: the nearest double
       {"-1e-400", kFinnish, -0.0},
@@ -80,8 +89,24 @@ TEST(TextToNumber, ReadsTheGrammarAndRefusesEverythingElse) {
       {"", kFinnish, RunError::TypeMismatch},
       {"   ", kFinnish, RunError::TypeMismatch},
       {"abc", kFinnish, RunError::TypeMismatch},
+      // White space at either end is a blank, whatever kind a paste brings; inside, an error.
+      {"\t80", kFinnish, 80.0},
+      {"80\n", kFinnish, 80.0},
+      {"80\r\n", kFinnish, 80.0},
+      {"\v80\f", kFinnish, 80.0},
+      {"\u00a080\u00a0", kFinnish, 80.0},
+      {"2,5\u202f", kFinnish, 2.5},
+      {"\u3000\u2009-80\u2007\u205f\u1680\u0085\u2028", kFinnish, -80.0},
+      {" \u00a0\t\u202f", kFinnish, RunError::TypeMismatch},
       {"8 0", kFinnish, RunError::TypeMismatch},
-      {"\t80", kFinnish, RunError::TypeMismatch},
+      {"8\t0", kFinnish, RunError::TypeMismatch},
+      {"1\u00a0000", kFinnish, RunError::TypeMismatch},
+      {"- 80", kFinnish, RunError::TypeMismatch},
+      {"80\u200b", kFinnish, RunError::TypeMismatch},  // zero width, not white space
+      {"80\xc2", kFinnish, RunError::TypeMismatch},    // half a no-break space
+      {"\xa0"
+       "80",
+       kFinnish, RunError::TypeMismatch},
       {"2,5,1", kFinnish, RunError::TypeMismatch},
       {"1.2,3", kFinnish, RunError::TypeMismatch},
       {"2,,5", kFinnish, RunError::TypeMismatch},
@@ -99,7 +124,6 @@ TEST(TextToNumber, ReadsTheGrammarAndRefusesEverythingElse) {
       {"Infinity", kEnglish, RunError::TypeMismatch},
       {"0x10", kEnglish, RunError::TypeMismatch},
       {"1 000", kFinnish, RunError::TypeMismatch},
-      {"5\xc2\xa0", kFinnish, RunError::TypeMismatch},
       {std::string("5\0", 2), kFinnish, RunError::TypeMismatch},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,14 @@ inline void Type(QWidget* window, const char* box, const QString& text) {
   auto* edit = Find<QLineEdit>(window, box);
   edit->selectAll();
   QTest::keyClicks(edit, text);
+}
+
+// Replaces a box's text with what the clipboard holds, as Ctrl+V does.
+inline void Paste(QWidget* window, const char* box, const QString& text) {
+  auto* edit = Find<QLineEdit>(window, box);
+  QGuiApplication::clipboard()->setText(text);
+  edit->selectAll();
+  QTest::keySequence(edit, QKeySequence::Paste);
 }
 
 inline void SelectRow(QWidget* window, int row) {

@@ -3,7 +3,6 @@
 //   TUOPORA_SEED=123 robustness_test
 // TUOPORA_ACTIONS (default 20000) and TUOPORA_SECONDS (default 30) bound the run.
 #include <QCheckBox>
-#include <QLocale>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
@@ -80,7 +79,7 @@ class RobustnessTest : public QObject {
         std::chrono::steady_clock::now() + std::chrono::seconds(Setting("TUOPORA_SECONDS", 30));
     qInfo("seed %u (replay with TUOPORA_SEED=%u)", seed, seed);
     Monkey monkey(seed);
-    const calc::NumberFormat format{QLocale::system().decimalPoint().toStdString()};
+    const calc::NumberFormat format = Muunin::NumberFormat();
 
     Muunin window;
     window.show();

@@ -85,6 +85,29 @@ class WindowsTest : public QObject {
     QCOMPARE(Results(w), QStringList({Figure("21,8"), Figure("32,8"), Figure("4,23")}));
   }
 
+  // What a spreadsheet, web page or terminal puts on the clipboard: white space around the number.
+  // A point reads as a decimal point unless the locale groups digits with it (German).
+  void pastedNumbersAndPointsReadAsTheLocaleAllows() {
+    QWidget* w = window_.get();
+    TypeWorkedRun(w);
+    Paste(w, "Paino", "80\n");
+    Paste(w, "JAika", "\u00a02\t");
+    QVERIFY(!Press(w, "Command1").boxShown);
+    QCOMPARE(Results(w), QStringList({Figure("13,2"), Figure("19,8"), Figure("2,37")}));
+
+    SelectRow(w, 3);
+    Type(w, "Valmiskpl", "2.5");
+    Type(w, "JAika", "1");
+    const Shown shown = Press(w, "Command1");
+    if (QLocale::system().groupSeparator() == ".") {
+      QCOMPARE(shown.text, QString("Täytä tiedot!"));
+      QCOMPARE(Results(w), QStringList({Figure("13,2"), Figure("19,8"), Figure("2,37")}));
+    } else {
+      QVERIFY(!shown.boxShown);
+      QCOMPARE(Results(w), QStringList({Figure("21,8"), Figure("32,8"), Figure("4,23")}));
+    }
+  }
+
   void failingRunKeepsTheEarlierFigures() {
     QWidget* w = window_.get();
     TypeWorkedRun(w);
