@@ -1,16 +1,44 @@
 #include "look.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QtMath>
+#include <cmath>
 
 namespace look {
+
+namespace {
+
+// A line of the form's tightest captions, and its width in the preferred family in ems, regular
+// and bold: the room the captions were fitted to.
+constexpr char kWidthSample[] =
+    "Juontiaika h Palaminen h Sukupuoli Kappaleita Pulloina III apu@example.org";
+constexpr double kSampleEms = 28.07;
+constexpr double kSampleEmsBold = 30.02;
+
+bool PreferredFamilyInstalled() {
+  static const bool installed = QFontInfo(QFont(kFamily)).family() == kFamily;
+  return installed;
+}
+
+// Without the preferred family the font system substitutes another, mostly a wider one, which
+// would clip captions: it is condensed until the line of captions is no wider than it was.
+void CondenseToFit(QFont& font) {
+  const double room = (font.bold() ? kSampleEmsBold : kSampleEms) * font.pixelSize();
+  const double width = QFontMetricsF(font).horizontalAdvance(kWidthSample);
+  if (width > room) font.setStretch(static_cast<int>(std::floor(100 * room / width)));
+}
+
+}  // namespace
 
 QFont Font(double points, bool bold) {
   QFont font(kFamily);
   font.setPixelSize(qRound(points * 96.0 / 72.0));
   font.setBold(bold);
+  if (!PreferredFamilyInstalled()) CondenseToFit(font);
   return font;
 }
 

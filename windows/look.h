@@ -20,7 +20,8 @@ inline QRect Twips(int left, int top, int width, int height) {
 // The family that stands in for "MS Sans Serif": narrow enough for every caption to fit its box.
 inline constexpr char kFamily[] = "Liberation Sans Narrow";
 
-// A font of the given point size, sized in pixels so that it keeps step with the twips.
+// A font of the given point size, sized in pixels so that it keeps step with the twips. Where the
+// family is missing, the substitute is condensed to its width.
 QFont Font(double points, bool bold = false);
 
 inline QFont OrdinaryFont() {

@@ -96,8 +96,10 @@ class LookTest : public QObject {
     QVERIFY(window.findChild<QPushButton*>("Command1")->font().bold());
     QCOMPARE(window.findChild<QLabel*>("Label6")->font().pixelSize(), 11);
     QVERIFY(!window.findChild<QLabel*>("Label6")->font().bold());
-    // The family really is there, not a substitute the font system picked.
-    QCOMPARE(QFontInfo(look::OrdinaryFont()).family(), QString(look::kFamily));
+    // The family really is there, not a substitute the font system picked; or, where the test
+    // hid it from the font system, a substitute is used.
+    const bool hidden = qEnvironmentVariableIsSet("TUOPORA_PREFERRED_FONT_HIDDEN");
+    QCOMPARE(QFontInfo(look::OrdinaryFont()).family() == look::kFamily, !hidden);
   }
 
   void iconIsABrownBottleWithARedLabel() {
