@@ -4,17 +4,20 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "wayland_fixed_size.h"
+
 namespace form {
 
 void SetUpWindow(QWidget* window, const char* name, const QString& title, int widthTwips,
-                 int heightTwips) {
+                 int heightTwips, Qt::WindowType type) {
   window->setObjectName(name);
   window->setWindowTitle(title);
   window->setWindowIcon(look::BottleIcon());
-  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint);
   window->setFixedSize(look::Pixels(widthTwips), look::Pixels(heightTwips));
   window->setFont(look::OrdinaryFont());
+  wayland_fixed_size::Keep(window);
 }
 
 QGroupBox* MakeFrame(QWidget* window, const char* name, const QString& caption, const QRect& box) {

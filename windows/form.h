@@ -16,8 +16,9 @@ class QWidget;
 namespace form {
 
 // A top-level window with a title and a close control, no minimise or maximise, not resizable.
+// A dialog is one that the window manager keeps above its transient parent.
 void SetUpWindow(QWidget* window, const char* name, const QString& title, int widthTwips,
-                 int heightTwips);
+                 int heightTwips, Qt::WindowType type = Qt::Window);
 
 // A frame's bold caption font must not pass down to what the frame holds, so every control
 // gets its font set.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "calc/catalogue.h"
 #include "form.h"
 #include "look.h"
+#include "screen_reader.h"
 #include "tiedot.h"
 
 using form::Fit;
@@ -33,11 +35,27 @@ QString FromCore(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Writes a result the calculation produced; a screen reader reads the figure as the label's name.
+// Writes a result the calculation produced.
 void ShowResult(QLabel* label, const std::optional<std::string>& text) {
-  if (!text) return;
-  label->setText(FromCore(*text));
-  label->setAccessibleName(label->text());
+  if (text) label->setText(FromCore(*text));
+}
+
+// A disabled box is also read-only, or a screen reader would present it as editable.
+void SetUsable(QWidget* input, bool usable) {
+  input->setEnabled(usable);
+  if (auto* box = qobject_cast<QLineEdit*>(input)) box->setReadOnly(!usable);
+}
+
+// A window manager cuts a title wider than its window: the box is made wide enough for its
+// title in a bold title-bar font, with room for the window icon and three title-bar buttons.
+void WidenForTitle(QMessageBox& box) {
+  QFont font = box.font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 int SelectedRow(const QListWidget* list) {
@@ -75,20 +93,20 @@ Muunin::Muunin(QWidget* parent) : QWidget(parent) {
   List1 = Place<QListWidget>(Frame2, "List1", Twips(240, 840, 3015, 645));
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
   List1->setUniformItemSizes(true);  // one row is measured, not all 23, before the first frame
-  List1->setEnabled(false);
+  SetUsable(List1, false);
   Label3 = MakeLabel(Frame2, "Label3", "Kappaleita", Twips(240, 1680, 735, 255), centred);
   Valmiskpl = MakeTextBox(Frame2, "Valmiskpl", Twips(1560, 1680, 495, 285), "1");
-  Valmiskpl->setEnabled(false);
+  SetUsable(Valmiskpl, false);
   Oma = MakeButton<QCheckBox>(Frame2, "Oma", "Oma", Twips(240, 2400, 735, 195));
   Label1 = MakeLabel(Frame2, "Label1", "Prosentti", Twips(240, 2760, 645, 195), centred, Fit::Text);
   Prosentti = MakeTextBox(Frame2, "Prosentti", Twips(1560, 2760, 495, 285));
-  Prosentti->setEnabled(false);
+  SetUsable(Prosentti, false);
   Label2 = MakeLabel(Frame2, "Label2", "Desit", Twips(240, 3120, 375, 195), centred, Fit::Text);
   Desit = MakeTextBox(Frame2, "Desit", Twips(1560, 3120, 495, 285));
-  Desit->setEnabled(false);
+  SetUsable(Desit, false);
   Label10 = MakeLabel(Frame2, "Label10", "Kappaleita", Twips(240, 3480, 855, 255));
   Omakpl = MakeTextBox(Frame2, "Omakpl", Twips(1560, 3480, 495, 285), "1");
-  Omakpl->setEnabled(false);
+  SetUsable(Omakpl, false);
 
   Command1 = MakeButton<QPushButton>(this, "Command1", "OK", Twips(240, 3720, 855, 375),
                                      look::ButtonFont());
@@ -96,8 +114,9 @@ Muunin::Muunin(QWidget* parent) : QWidget(parent) {
                                      look::ButtonFont());
   Command2 = MakeButton<QPushButton>(this, "Command2", "Lopeta", Twips(1920, 3720, 855, 375),
                                      look::ButtonFont());
-  // No default button: Enter in a text box computes nothing.
-  for (QPushButton* button : {Command1, Command3, Command2}) button->setAutoDefault(false);
+  // Enter presses a focused button, as Space does. This window is no dialog, so none of them
+  // is its default button and Enter in a text box computes nothing.
+  for (QPushButton* button : {Command1, Command3, Command2}) button->setAutoDefault(true);
 
   // Screen readers name each input by its caption and read each result with its caption.
   const std::pair<QLabel*, QWidget*> captions[] = {{Label6, Paino},     {Label9, JAika},
@@ -112,9 +131,9 @@ Muunin::Muunin(QWidget* parent) : QWidget(parent) {
   List1->setAccessibleName(Frame2->title());
   Mies->setAccessibleDescription(Label5->text());
   Nainen->setAccessibleDescription(Label5->text());
-  Pullot->setAccessibleDescription(Label4->text());
-  Aika->setAccessibleDescription(Label7->text());
-  Promillet->setAccessibleDescription(Label8->text());
+  screen_reader::MarkResult(Pullot, Label4->text());
+  screen_reader::MarkResult(Aika, Label7->text());
+  screen_reader::MarkResult(Promillet, Label8->text());
 
   QWidget* const tabOrder[] = {Paino, JAika,     Mies,  Nainen, Valmis,   List1,    Valmiskpl,
                                Oma,   Prosentti, Desit, Omakpl, Command1, Command3, Command2};
@@ -142,15 +161,15 @@ void Muunin::Form_Load() {
 
 void Muunin::Valmis_Click() {
   const bool ticked = Valmis->isChecked();
-  List1->setEnabled(ticked);
-  Valmiskpl->setEnabled(ticked);
+  SetUsable(List1, ticked);
+  SetUsable(Valmiskpl, ticked);
 }
 
 void Muunin::Oma_Click() {
   const bool ticked = Oma->isChecked();
-  Prosentti->setEnabled(ticked);
-  Desit->setEnabled(ticked);
-  Omakpl->setEnabled(ticked);
+  SetUsable(Prosentti, ticked);
+  SetUsable(Desit, ticked);
+  SetUsable(Omakpl, ticked);
 }
 
 calc::CalcInputs Muunin::Snapshot() const {
@@ -182,6 +201,7 @@ void Muunin::Command1_Click() {
   if (outcome.Message) {
     QMessageBox box(QMessageBox::NoIcon, "Tuopora 1.3", FromCore(*outcome.Message), QMessageBox::Ok,
                     this);
+    WidenForTitle(box);
     box.exec();
   }
 }
@@ -199,6 +219,7 @@ void Muunin::Command3_Click() {
   // never counts a frame).
   const QPoint offset(look::Pixels(2100), look::Pixels(1000));
   tiedot_->setGeometry(QRect(geometry().topLeft() + offset, tiedot_->size()));
+  focusBeforeAbout_ = focusWidget();  // disabling the window takes the focus away
   setEnabled(false);
   tiedot_->show();
   tiedot_->raise();
@@ -209,6 +230,20 @@ void Muunin::Command2_Click() {
   if (tiedot_) tiedot_->hide();
   hide();
   QApplication::quit();
+}
+
+void Muunin::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled() && tiedot_ &&
+      tiedot_->isVisible()) {
+    // Clicked while the About window is up: the keyboard goes where it can be used.
+    tiedot_->activateWindow();
+  } else if (event->type() == QEvent::EnabledChange && isEnabled() && focusBeforeAbout_) {
+    // The About window handed control back: the focus returns where it was.
+    focusBeforeAbout_->setFocus(Qt::OtherFocusReason);
+    focusBeforeAbout_ = nullptr;
+    activateWindow();
+  }
 }
 
 void Muunin::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 // Its handlers only read controls, call the calculation and write the outcome back.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -40,12 +41,14 @@ class Muunin : public QWidget {
   void Command3_Click();
 
  protected:
+  void changeEvent(QEvent* event) override;
   // The close control ends the program as "Lopeta" does, About window or not.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   std::int16_t Grams = 0;
   std::unique_ptr<Tiedot> tiedot_;
+  QPointer<QWidget> focusBeforeAbout_;  // where the focus was when "Tietoja" was pressed
 
   QGroupBox* Frame1;
   QLabel* Label4;

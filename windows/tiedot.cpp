@@ -11,7 +11,8 @@ using form::MakeLabel;
 using look::Twips;
 
 Tiedot::Tiedot(QWidget* mainWindow) : mainWindow_(mainWindow) {
-  form::SetUpWindow(this, "Tiedot", "Tietoja", 2295, 2400);
+  // A dialog, not modal: the main window disables itself while this one is shown.
+  form::SetUpWindow(this, "Tiedot", "Tietoja", 2295, 2400, Qt::Dialog);
 
   Label1 = MakeLabel(this, "Label1", "Tuopora 1.3", Twips(120, 120, 2055, 255), Qt::AlignCenter);
   Label1->setFont(look::AboutTitleFont());
@@ -24,7 +25,7 @@ Tiedot::Tiedot(QWidget* mainWindow) : mainWindow_(mainWindow) {
 
   Command1 = form::MakeButton<QPushButton>(this, "Command1", "OK", Twips(120, 2040, 2055, 255),
                                            look::ButtonFont());
-  Command1->setAutoDefault(false);
+  Command1->setAutoDefault(true);  // Enter presses it when it has the focus
   connect(Command1, &QPushButton::clicked, this, &Tiedot::Command1_Click);
 
   // Only the button takes the focus.

@@ -3,8 +3,9 @@
 
 Run inside an X server and a D-Bus session of its own, as ctest does:
     xvfb-run -a dbus-run-session -- python3 accessibility_test.py PATH/TO/tuopora
-Finds the inputs by their names, types a worked run, presses "OK" and reads the three results,
-then reads the message box of a failing run.
+Checks the main window is a window (frame) and an empty result reads as empty, a disabled box is
+not enabled and read-only; finds the inputs by their names, types a worked run, presses "OK"
+and reads the three results, then reads the message box of a failing run.
 """
 import os
 import subprocess
@@ -74,6 +75,19 @@ def main():
     program = subprocess.Popen([sys.argv[1]], env=env)
     try:
         app = wait_for("the program on the bus", lambda: application(program.pid))
+        window = wait_for("the main window", lambda: app.getChildAtIndex(0))
+        expect("main window role", window.getRoleName(), "frame")
+        expect("main window name", window.name, "Tuopora 1.3")
+        for caption in ("Pulloina III", "Palaminen h", "Promillet"):
+            expect(f"{caption} before any result", result(app, caption), "")
+        strength = wait_for("Prosentti", lambda: descendant(app, "Prosentti", pyatspi.ROLE_TEXT))
+        usable = (pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE, pyatspi.STATE_READ_ONLY)
+        expect("disabled Prosentti enabled, sensitive, read-only",
+               [strength.getState().contains(s) for s in usable], [False, False, True])
+        press(app, "Oma", pyatspi.ROLE_CHECK_BOX)
+        wait_for("Prosentti usable once Oma is ticked", lambda: [
+            strength.getState().contains(s) for s in usable] == [True, True, False])
+        press(app, "Oma", pyatspi.ROLE_CHECK_BOX)
 
         type_into(app, "Paino kg", "80")
         type_into(app, "Juontiaika h", "2")

@@ -53,6 +53,8 @@ struct Shown {
   QString text, title;
   int buttons = 0;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int width = 0;
+  QFont font;
 };
 
 // Presses a button of the main window; reads and closes the message box it opens, if any.
@@ -61,8 +63,8 @@ inline Shown Press(QWidget* window, const char* button) {
   QTimer::singleShot(0, [&shown] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    shown = {true, box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
-             box->icon()};
+    shown = {true,        box->text(),  box->windowTitle(), static_cast<int>(box->buttons().size()),
+             box->icon(), box->width(), box->font()};
     box->button(QMessageBox::Ok)->click();
   });
   Click(Find<QPushButton>(window, button));

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The windows as a window manager sees them, on an X server of their own (Xvfb) with openbox:
-# no minimise or maximise function and a fixed size, the main window centred, the About window's
-# outer corner 140 px right of and 67 px below the main window's (2100 and 1000 twips) when it is
-# first shown and again after the main window was moved, and "Lopeta" ending the program.
-#   window_manager_test.sh PATH/TO/tuopora
+# no minimise or maximise function and a fixed size, the main window's outer frame centred, its
+# window class the one the desktop entry names, the About window a transient dialog of the main
+# window that stays above it when the main window is clicked, its outer corner 140 px right of and
+# 67 px below the main window's (2100 and 1000 twips) when it is first shown and again after the
+# main window was moved, Enter on a focused button pressing it, and "Lopeta" ending the program.
+#   window_manager_test.sh PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
 set -euo pipefail
 if [ "${1:-}" != "--inside-x" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-x "$@"
 fi
 program=$2
+desktop_entry=$3
 
 fail() {
   echo "window_manager_test: $*"
@@ -84,12 +87,20 @@ check_offset() {
 
 await framed "$main"
 check_fixed "the main window" "$main" "441 by 289"
+# The outer frame's centre, doubled to stay in whole pixels, against the 1024x768 screen's.
 read -r x y <<<"$(corner "$main")"
+read -r left right top bottom <<<"$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
 width=$(xwininfo -id "$main" | awk '/Width/ {print $2}')
 height=$(xwininfo -id "$main" | awk '/Height/ {print $2}')
-dx=$((x + width / 2 - 512)) dy=$((y + height / 2 - 384))
-((dx * dx <= 400 && dy * dy <= 400)) || fail "main window not centred: off by $dx,$dy"
-echo "ok: the main window is centred (within its frame's size)"
+dx=$((2 * x + width + left + right - 1024)) dy=$((2 * y + height + top + bottom - 768))
+((dx * dx <= 4 && dy * dy <= 4)) || fail "main window's frame not centred: off by $dx,$dy half pixels"
+echo "ok: the main window's outer frame is centred"
+
+# Task bars match a window to its launcher by the window class.
+class=$(xprop -id "$main" WM_CLASS | sed 's/.*, "//; s/"$//')
+grep -qx "StartupWMClass=$class" "$desktop_entry" ||
+  fail "window class \"$class\" is not the desktop entry's StartupWMClass"
+echo "ok: the window class $class is the desktop entry's"
 
 # Buttons by their centres, in the form's twips over 15.
 xdotool mousemove --window "$main" 100 260 click 1  # Tietoja
@@ -98,6 +109,32 @@ await framed "$about"
 await mapped "$about"
 check_fixed "the About window" "$about" "153 by 160"
 check_offset "$about" "first shown"
+[[ $(xprop -id "$about" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$main")" ]] ||
+  fail "the About window is no transient of the main window: $(xprop -id "$about" WM_TRANSIENT_FOR)"
+[[ $(xprop -id "$about" _NET_WM_WINDOW_TYPE) == *_NET_WM_WINDOW_TYPE_DIALOG* ]] ||
+  fail "the About window is no dialog"
+echo "ok: the About window is a dialog, transient for the main window"
+
+# A click on the disabled main window leaves the About window mapped and above it.
+xdotool mousemove --window "$main" 30 30 click 1
+sleep 0.5
+mapped "$about" || fail "the About window went away after a click on the main window"
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+read -r -a order <<<"$stacking"
+main_at=-1 about_at=-1
+for i in "${!order[@]}"; do
+  ((order[i] == main)) && main_at=$i
+  ((order[i] == about)) && about_at=$i
+done
+((about_at > main_at && main_at >= 0)) || fail "the About window is not above the main window ($stacking)"
+echo "ok: after a click on the main window the About window is still above it"
+
+# Enter presses the focused button: the About window's OK, then "Tietoja", where the focus returned.
+xdotool key Return
+await unmapped "$about"
+xdotool key Return
+await mapped "$about"
+echo "ok: Enter pressed the About window's OK, then \"Tietoja\" again"
 
 xdotool mousemove --window "$about" 76 144 click 1  # its OK
 await unmapped "$about"

@@ -68,6 +68,13 @@ class WindowsTest : public QObject {
     QCOMPARE(shown.buttons, 1);
     QCOMPARE(shown.icon, QMessageBox::NoIcon);
     QCOMPARE(Results(w), QStringList({"", "", ""}));
+    // Wide enough for a window manager to show the title in full: the title in bold and room
+    // for the title bar's icon and buttons.
+    QFont bold = shown.font;
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    QVERIFY2(shown.width >= title.horizontalAdvance(shown.title) + 4 * title.height(),
+             qPrintable(QString("box %1 px wide").arg(shown.width)));
   }
 
   void workedRunShowsTheFigures() {
@@ -186,6 +193,27 @@ class WindowsTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(!boxShown);
     QCOMPARE(Results(w), QStringList({"", "", ""}));
+  }
+
+  // Enter on a focused button presses it, as Space does; the About window hands the focus back
+  // to where it was.
+  void enterPressesAFocusedButton() {
+    QWidget* w = window_.get();
+    auto* tietoja = Find<QPushButton>(w, "Command3");
+    tietoja->setFocus();
+    QTest::keyClick(tietoja, Qt::Key_Return);
+    Tiedot* about = window_->aboutWindow();
+    QVERIFY(about != nullptr && about->isVisible() && !w->isEnabled());
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(Find<QPushButton>(about, "Command1"), Qt::Key_Enter);
+    QVERIFY(!about->isVisible() && w->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), tietoja);
+
+    TypeWorkedRun(w);
+    auto* ok = Find<QPushButton>(w, "Command1");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    QCOMPARE(Results(w), QStringList({Figure("13,2"), Figure("19,8"), Figure("2,37")}));
   }
 
   void aboutWindowIsReusedAtTheSameOffset() {

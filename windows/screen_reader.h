@@ -1,0 +1,17 @@
+// How the windows present themselves to screen readers where Qt's defaults mislead: the two
+// windows as windows, and a result label as its figure alone.
+#pragma once
+
+class QLabel;
+class QString;
+
+namespace screen_reader {
+
+// Call once, before the first window is shown.
+void Install();
+
+// A label whose text is a result: read as its figure, as nothing while it is empty (not as the
+// caption of the frame around it), with its caption as the description.
+void MarkResult(QLabel* label, const QString& caption);
+
+}  // namespace screen_reader
