@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "wayland_fixed_size.h"
+#include "fixed_size.h"
 
 namespace form {
 
@@ -17,7 +17,7 @@ void SetUpWindow(QWidget* window, const char* name, const QString& title, int wi
                          Qt::WindowCloseButtonHint);
   window->setFixedSize(look::Pixels(widthTwips), look::Pixels(heightTwips));
   window->setFont(look::OrdinaryFont());
-  wayland_fixed_size::Keep(window);
+  fixed_size::Keep(window);
 }
 
 QGroupBox* MakeFrame(QWidget* window, const char* name, const QString& caption, const QRect& box) {

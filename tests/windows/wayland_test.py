@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""The program on a Wayland compositor: weston, with its X11 backend inside the X server the test
+runs in, so that xdotool's pointer reaches it (its headless backend takes no input).
+
+Runs the program twice: started as the README says it runs under a Wayland session (both
+WAYLAND_DISPLAY and the compositor's XWayland DISPLAY set: it goes to XWayland), and as a native
+Wayland client (no DISPLAY). Each time it maximises each window from its title bar (a double
+click under XWayland, whose frames offer no maximise button; Qt's own Wayland title bar has one),
+checks the program still runs and keeps both windows' sizes, computes a worked run and ends
+with "Lopeta". Run inside an X server and a D-Bus session of their own, as ctest does:
+    xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+import pyatspi
+
+from accessibility_test import application, expect, expect_result, press, type_into, wait_for
+
+WIDTH, HEIGHT = 1000, 740
+BACKGROUND = (0x20, 0x40, 0x60)
+WESTON_INI = f"""[core]
+idle-time=0
+[shell]
+background-image=
+background-color=0xff{BACKGROUND[0]:02x}{BACKGROUND[1]:02x}{BACKGROUND[2]:02x}
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+"""
+MAIN_SIZE, ABOUT_SIZE = (441, 289), (153, 160)
+
+
+def run(*command, **kwargs):
+    return subprocess.run(command, check=True, capture_output=True, text=True, **kwargs).stdout
+
+
+def point(x, y):
+    """Puts weston's pointer at x, y. Its X11 backend moves the pointer by how far the X pointer
+    moved, so the X pointer goes to the far corners first to pin weston's to the top left."""
+    run("xdotool", "mousemove", str(WIDTH - 1), str(HEIGHT - 1), "sleep", "0.1",
+        "mousemove", "0", "0", "sleep", "0.1", "mousemove", str(x), str(y), "sleep", "0.3")
+
+
+def click(x, y, times=1):
+    point(x, y)
+    run("xdotool", "click", "--repeat", str(times), "--delay", "80", "1")
+    time.sleep(1.5)
+
+
+def screen():
+    """The compositor's output as an array of RGB rows, the pointer parked out of the way."""
+    run("xdotool", "mousemove", str(WIDTH - 1), str(HEIGHT - 1), "sleep", "0.3")
+    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(HEIGHT, WIDTH, 3)
+
+
+def drawn_box(image):
+    """Left, top, right, bottom (exclusive) of all that is not the background, or None."""
+    drawn = (image != numpy.array(BACKGROUND, numpy.uint8)).any(axis=2)
+    drawn[-8:, -8:] = False  # the parked pointer's tip
+    rows, columns = numpy.nonzero(drawn.any(axis=1))[0], numpy.nonzero(drawn.any(axis=0))[0]
+    if len(rows) == 0:
+        return None
+    return columns[0], rows[0], columns[-1] + 1, rows[-1] + 1
+
+
+def find(image, template):
+    """The top left corners where the template stands in the image, pixel for pixel."""
+    th, tw, _ = template.shape
+    hits = numpy.ones((HEIGHT - th + 1, WIDTH - tw + 1), bool)
+    for dy in range(th):
+        for dx in range(tw):
+            hits &= (image[dy:dy + HEIGHT - th + 1, dx:dx + WIDTH - tw + 1] ==
+                     template[dy, dx]).all(axis=2)
+    return list(zip(*numpy.nonzero(hits)[::-1]))
+
+
+def window_size(app, role):
+    window = wait_for(role, lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.getRole() == role))
+    extents = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.width, extents.height
+
+
+def expect_running(program, app, what):
+    time.sleep(0.5)
+    if program.poll() is not None:
+        raise AssertionError(f"{what}: the program ended with {program.returncode}")
+    expect(f"{what}: main window size", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
+
+
+def worked_run_and_quit(program, app):
+    type_into(app, "Paino kg", "80")
+    type_into(app, "Juontiaika h", "2")
+    press(app, "Mies", pyatspi.ROLE_RADIO_BUTTON)
+    press(app, "Valmis", pyatspi.ROLE_CHECK_BOX)
+    drinks = wait_for("the drinks list", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.name == "Juomat" and
+        n.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)))
+    wait_for("Finlandia 40% 500 ml", lambda: pyatspi.findDescendant(
+        drinks, lambda n: n is not None and n.name == "Finlandia 40% 500 ml")) \
+        .queryAction().doAction(0)
+    press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
+    expect_result(app, "Pulloina III", "13,2")
+    expect_result(app, "Palaminen h", "19,8")
+    expect_result(app, "Promillet", "2,37")
+    press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)
+    expect("exit code", program.wait(timeout=10), 0)
+
+
+def close_about(app):
+    dialog = wait_for("the About window", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_DIALOG))
+    expect("About window size", window_size(app, pyatspi.ROLE_DIALOG), ABOUT_SIZE)
+    wait_for("its OK", lambda: pyatspi.findDescendant(
+        dialog, lambda n: n is not None and n.name == "OK")).queryAction().doAction(0)
+    wait_for("the About window to close", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_DIALOG and
+        n.getState().contains(pyatspi.STATE_VISIBLE)) is None)
+
+
+def x_window(display, title):
+    found = wait_for(title, lambda: subprocess.run(
+        ["xdotool", "search", "--name", f"^{title}$"], env=dict(os.environ, DISPLAY=display),
+        capture_output=True, text=True).stdout.split())
+    info = run("xwininfo", "-id", found[0], env=dict(os.environ, DISPLAY=display))
+    field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+            field("Height"))
+
+
+def on_xwayland(program, app, display):
+    """Under XWayland the frames are weston's, with no maximise button: a double click on the
+    title maximises."""
+    x, y, width, height = x_window(display, "Tuopora 1.3")
+    expect("main window on XWayland", (width, height), MAIN_SIZE)
+    click(x + 150, y - 12, times=2)  # double click on the title bar
+    expect_running(program, app, "after a double click on the main window's title")
+    x, y, _, _ = x_window(display, "Tuopora 1.3")
+    click(x + 100, y + 260)  # Tietoja
+    # weston's X window manager places a transient dialog itself, wherever the program asked.
+    ax, ay, width, height = x_window(display, "Tietoja")
+    expect("About window on XWayland", (width, height), ABOUT_SIZE)
+    click(ax + 60, ay - 12, times=2)
+    expect_running(program, app, "after a double click on the About window's title")
+    close_about(app)
+
+
+def on_wayland(program, app):
+    """A native Wayland client: Qt draws the title bars, with a maximise button 40 pixels left
+    of the right edge and 15 below the top."""
+    before = screen()
+    left, top, right, bottom = drawn_box(before)
+    expect("main window with its title bar", (right - left, bottom - top),
+           (MAIN_SIZE[0] + 6, MAIN_SIZE[1] + 33))
+    button = before[top + 7:top + 23, right - 48:right - 32].copy()  # maximise, while active
+    click(right - 40, top + 15)
+    expect_running(program, app, "after maximise on the main window")
+    expect("main window's place and size", drawn_box(screen()), (left, top, right, bottom))
+
+    click(left + 3 + 100, top + 30 + 260)  # Tietoja
+    # The About window is now the active one, and only an active title bar has that button.
+    places = wait_for("the About window's maximise button", lambda: find(screen(), button))
+    bx, by = places[0]
+    click(bx + 8, by + 8)
+    expect_running(program, app, "after maximise on the About window")
+    expect("About window's maximise button in place", find(screen(), button), [(bx, by)])
+    close_about(app)
+
+
+def start(binary, env):
+    program = subprocess.Popen([binary], env=env)
+    app = wait_for("the program on the bus", lambda: application(program.pid))
+    wait_for("the main window", lambda: window_size(app, pyatspi.ROLE_FRAME) == MAIN_SIZE)
+    time.sleep(1)
+    return program, app
+
+
+def main():
+    binary = sys.argv[1]
+    with tempfile.TemporaryDirectory() as runtime:
+        os.chmod(runtime, 0o700)
+        ini = os.path.join(runtime, "weston.ini")
+        with open(ini, "w") as config:
+            config.write(WESTON_INI)
+        log = os.path.join(runtime, "weston.log")
+        open(log, "w").close()
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", f"--width={WIDTH}", f"--height={HEIGHT}",
+             "--socket=tuopora-test", "--xwayland", f"--config={ini}", f"--log={log}"],
+            env=env)
+        program = None
+        try:
+            xwayland = wait_for("weston's XWayland", lambda: re.findall(
+                r"xserver listening on display (:\d+)", open(log).read()))[0]
+            empty = lambda: drawn_box(screen()) is None
+            wait_for("weston's empty desktop", empty)
+            common = dict(env, WAYLAND_DISPLAY="tuopora-test", LANG="fi_FI.UTF-8", LC_ALL="",
+                          LC_NUMERIC="", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                          QT_ACCESSIBILITY="1")
+            common.pop("QT_QPA_PLATFORM", None)
+
+            program, app = start(binary, dict(common, DISPLAY=xwayland))
+            on_xwayland(program, app, xwayland)
+            worked_run_and_quit(program, app)
+            print("ok: under a Wayland session, on its XWayland")
+
+            wait_for("the windows to go", empty)
+            native = dict(common)
+            native.pop("DISPLAY", None)
+            program, app = start(binary, native)
+            on_wayland(program, app)
+            worked_run_and_quit(program, app)
+            print("ok: as a native Wayland client")
+        except Exception:
+            print(open(log).read()[-3000:])
+            raise
+        finally:
+            if program is not None and program.poll() is None:
+                program.kill()
+            weston.terminate()
+            weston.wait(timeout=10)
+    print("wayland_test: passed")
+
+
+if __name__ == "__main__":
+    main()
