@@ -69,6 +69,24 @@ def expect(what, got, wanted):
     print(f"ok: {what} = {got!r}")
 
 
+def worked_run(app):
+    """A bottle of Finlandia for an 80 kg man after two hours: 13,2 bottles, 19,8 h, 2,37."""
+    type_into(app, "Paino kg", "80")
+    type_into(app, "Juontiaika h", "2")
+    press(app, "Mies", pyatspi.ROLE_RADIO_BUTTON)
+    press(app, "Valmis", pyatspi.ROLE_CHECK_BOX)
+    drinks = wait_for("the drinks list", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.name == "Juomat" and
+        n.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)))
+    finlandia = wait_for("Finlandia 40% 500 ml", lambda: pyatspi.findDescendant(
+        drinks, lambda n: n is not None and n.name == "Finlandia 40% 500 ml"))
+    finlandia.queryAction().doAction(0)
+    press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
+    expect_result(app, "Pulloina III", "13,2")
+    expect_result(app, "Palaminen h", "19,8")
+    expect_result(app, "Promillet", "2,37")
+
+
 def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="")
@@ -89,21 +107,7 @@ def main():
             strength.getState().contains(s) for s in usable] == [True, True, False])
         press(app, "Oma", pyatspi.ROLE_CHECK_BOX)
 
-        type_into(app, "Paino kg", "80")
-        type_into(app, "Juontiaika h", "2")
-        press(app, "Mies", pyatspi.ROLE_RADIO_BUTTON)
-        press(app, "Valmis", pyatspi.ROLE_CHECK_BOX)
-        drinks = wait_for("the drinks list", lambda: pyatspi.findDescendant(
-            app, lambda n: n is not None and n.name == "Juomat" and
-            n.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)))
-        finlandia = wait_for("Finlandia 40% 500 ml", lambda: pyatspi.findDescendant(
-            drinks, lambda n: n is not None and n.name == "Finlandia 40% 500 ml"))
-        finlandia.queryAction().doAction(0)
-        press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
-
-        expect_result(app, "Pulloina III", "13,2")
-        expect_result(app, "Palaminen h", "19,8")
-        expect_result(app, "Promillet", "2,37")
+        worked_run(app)
 
         type_into(app, "Kappaleita", "abc", description="Valmis")
         press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)

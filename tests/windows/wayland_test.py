@@ -20,7 +20,7 @@ import time
 import numpy
 import pyatspi
 
-from accessibility_test import application, expect, expect_result, press, type_into, wait_for
+from accessibility_test import application, expect, press, wait_for, worked_run
 
 WIDTH, HEIGHT = 1000, 740
 BACKGROUND = (0x20, 0x40, 0x60)
@@ -100,20 +100,7 @@ def expect_running(program, app, what):
 
 
 def worked_run_and_quit(program, app):
-    type_into(app, "Paino kg", "80")
-    type_into(app, "Juontiaika h", "2")
-    press(app, "Mies", pyatspi.ROLE_RADIO_BUTTON)
-    press(app, "Valmis", pyatspi.ROLE_CHECK_BOX)
-    drinks = wait_for("the drinks list", lambda: pyatspi.findDescendant(
-        app, lambda n: n is not None and n.name == "Juomat" and
-        n.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)))
-    wait_for("Finlandia 40% 500 ml", lambda: pyatspi.findDescendant(
-        drinks, lambda n: n is not None and n.name == "Finlandia 40% 500 ml")) \
-        .queryAction().doAction(0)
-    press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
-    expect_result(app, "Pulloina III", "13,2")
-    expect_result(app, "Palaminen h", "19,8")
-    expect_result(app, "Promillet", "2,37")
+    worked_run(app)
     press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)
     expect("exit code", program.wait(timeout=10), 0)
 
