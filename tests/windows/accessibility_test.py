@@ -69,6 +69,25 @@ def expect(what, got, wanted):
     print(f"ok: {what} = {got!r}")
 
 
+def start(binary, env):
+    """Starts the program and finds it on the bus. A program that could not open the display
+    (exit 1, its one line on standard error) is started once more: now and then a fresh Xvfb
+    turned a first client away here, which is the test machine's fault, not the program's."""
+    for attempt in (1, 2):
+        program = subprocess.Popen([binary], env=env)
+        app = wait_for("the program on the bus", lambda: application(program.pid) or
+                       program.poll() is not None)
+        if app is not True:
+            return program, app
+        display = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                 capture_output=True).returncode == 0
+        print(f"the program ended with {program.returncode} before it was on the bus "
+              f"(attempt {attempt}; the display {'answers' if display else 'does not answer'})")
+        if program.returncode != 1 or attempt == 2:
+            raise AssertionError("the program did not start")
+        time.sleep(1)
+
+
 def worked_run(app):
     """A bottle of Finlandia for an 80 kg man after two hours: 13,2 bottles, 19,8 h, 2,37."""
     type_into(app, "Paino kg", "80")
@@ -90,9 +109,8 @@ def worked_run(app):
 def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="")
-    program = subprocess.Popen([sys.argv[1]], env=env)
+    program, app = start(sys.argv[1], env)
     try:
-        app = wait_for("the program on the bus", lambda: application(program.pid))
         window = wait_for("the main window", lambda: app.getChildAtIndex(0))
         expect("main window role", window.getRoleName(), "frame")
         expect("main window name", window.name, "Tuopora 1.3")

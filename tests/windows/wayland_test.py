@@ -20,7 +20,7 @@ import time
 import numpy
 import pyatspi
 
-from accessibility_test import application, expect, press, wait_for, worked_run
+from accessibility_test import expect, press, start, wait_for, worked_run
 
 WIDTH, HEIGHT = 1000, 740
 BACKGROUND = (0x20, 0x40, 0x60)
@@ -165,9 +165,8 @@ def on_wayland(program, app):
     close_about(app)
 
 
-def start(binary, env):
-    program = subprocess.Popen([binary], env=env)
-    app = wait_for("the program on the bus", lambda: application(program.pid))
+def start_on_weston(binary, env):
+    program, app = start(binary, env)
     wait_for("the main window", lambda: window_size(app, pyatspi.ROLE_FRAME) == MAIN_SIZE)
     time.sleep(1)
     return program, app
@@ -198,7 +197,7 @@ def main():
                           QT_ACCESSIBILITY="1")
             common.pop("QT_QPA_PLATFORM", None)
 
-            program, app = start(binary, dict(common, DISPLAY=xwayland))
+            program, app = start_on_weston(binary, dict(common, DISPLAY=xwayland))
             on_xwayland(program, app, xwayland)
             worked_run_and_quit(program, app)
             print("ok: under a Wayland session, on its XWayland")
@@ -206,7 +205,7 @@ def main():
             wait_for("the windows to go", empty)
             native = dict(common)
             native.pop("DISPLAY", None)
-            program, app = start(binary, native)
+            program, app = start_on_weston(binary, native)
             on_wayland(program, app)
             worked_run_and_quit(program, app)
             print("ok: as a native Wayland client")

@@ -8,7 +8,7 @@
 #   window_manager_test.sh PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
 set -euo pipefail
 if [ "${1:-}" != "--inside-x" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-x "$@"
+  exec xvfb-run -a -n 120 -s "-screen 0 1024x768x24" "$0" --inside-x "$@"
 fi
 program=$2
 desktop_entry=$3
