@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "look.h"
 #include "muunin.h"
@@ -39,13 +40,16 @@ QByteArray DisplayName() {
 // A display that cannot be opened makes Qt print a page of plugin messages and abort. While the
 // application starts, its messages are held back: a failure is one line and exit 1, and after a
 // good start they are printed as usual.
-QStringList heldMessages;
+// The line names the display and Qt's first word on why ("could not connect to display :9").
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
 void StartingHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "tuopora: cannot open the display (%s)\n", DisplayName().constData());
+    const QString why = heldMessages.empty() ? message : heldMessages.front().second;
+    std::fprintf(stderr, "tuopora: cannot open the display (%s): %s\n", DisplayName().constData(),
+                 qPrintable(why.section(QLatin1Char('\n'), 0, 0)));
     std::_Exit(1);
   }
-  heldMessages << message;
+  heldMessages.emplace_back(type, message);
 }
 
 // The window manager frames a window only once it is shown, so its outer size is not known
@@ -80,7 +84,7 @@ int main(int argc, char* argv[]) {
   const QtMessageHandler defaultHandler = qInstallMessageHandler(StartingHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(defaultHandler);
-  for (const QString& message : std::as_const(heldMessages)) qWarning().noquote() << message;
+  for (const auto& [type, message] : heldMessages) defaultHandler(type, {}, message);
 
   QApplication::setApplicationName("Tuopora");
   QApplication::setApplicationVersion("1.3");
