@@ -40,13 +40,10 @@ QByteArray DisplayName() {
 // A display that cannot be opened makes Qt print a page of plugin messages and abort. While the
 // application starts, its messages are held back: a failure is one line and exit 1, and after a
 // good start they are printed as usual.
-// The line names the display and Qt's first word on why ("could not connect to display :9").
 std::vector<std::pair<QtMsgType, QString>> heldMessages;
 void StartingHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
-    const QString why = heldMessages.empty() ? message : heldMessages.front().second;
-    std::fprintf(stderr, "tuopora: cannot open the display (%s): %s\n", DisplayName().constData(),
-                 qPrintable(why.section(QLatin1Char('\n'), 0, 0)));
+    std::fprintf(stderr, "tuopora: cannot open the display (%s)\n", DisplayName().constData());
     std::_Exit(1);
   }
   heldMessages.emplace_back(type, message);
