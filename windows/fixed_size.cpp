@@ -14,7 +14,7 @@ constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 class Keeper : public QObject {
  public:
-  explicit Keeper(QWidget* window) : QObject(window), window_(window), size_(window->size()) {
+  explicit Keeper(QWidget* window) : QObject(window), window_(window) {
     window->installEventFilter(this);
   }
 
@@ -30,12 +30,15 @@ class Keeper : public QObject {
         }
         break;
       case QEvent::Resize:
-        if (window_->size() == size_) {
-          if (givenIn_) window_->setFixedSize(size_);  // restored as the compositor configured it
-          givenIn_ = false;
-        } else if (!givenIn_ && !(window_->windowState() & kLarger)) {
+        if (window_->windowState() & kLarger) break;
+        if (givenIn_) {
+          if (window_->size() == fixed_) {  // restored as the compositor configured it
+            window_->setFixedSize(fixed_);
+            givenIn_ = false;
+          }
+        } else if (Fixed().isValid() && window_->size() != Fixed()) {
           QTimer::singleShot(0, window_, [this] {
-            if (!givenIn_ && window_->size() != size_) window_->resize(size_);
+            if (!givenIn_ && Fixed().isValid()) window_->resize(Fixed());
           });
         }
         break;
@@ -46,13 +49,20 @@ class Keeper : public QObject {
   }
 
  private:
+  // The size the window is fixed at, or none while it may be resized.
+  QSize Fixed() const {
+    const QSize minimum = window_->minimumSize();
+    return minimum == window_->maximumSize() ? minimum : QSize();
+  }
+
   // The title bar asks the compositor to maximise through the window's state, which is seen
   // here at once, before the compositor answers with the size it demands.
   void Watch() {
     watching_ = true;
     connect(window_->windowHandle(), &QWindow::windowStateChanged, this,
             [this](Qt::WindowState state) {
-              if (!(state & kLarger) || givenIn_) return;
+              if (!(state & kLarger) || givenIn_ || !Fixed().isValid()) return;
+              fixed_ = Fixed();
               givenIn_ = true;
               window_->setMinimumSize(0, 0);
               window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -60,9 +70,9 @@ class Keeper : public QObject {
   }
 
   QWidget* window_;
-  const QSize size_;
   bool watching_ = false;
   bool givenIn_ = false;  // on Wayland, free to take the compositor's size until restored
+  QSize fixed_;           // meanwhile, the size to return to
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace fixed_size {
 // window's flags; the compositor then demands the maximised size, and a window that keeps its
 // size breaks the protocol and is disconnected. There the window gives in for the moment and
 // asks to be restored at once, then is fixed at its size again.
+// The size kept is the one the window is fixed at (its minimum and maximum size) at the time.
 void Keep(QWidget* window);
 
 }  // namespace fixed_size

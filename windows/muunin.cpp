@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "calc/catalogue.h"
+#include "fixed_size.h"
 #include "form.h"
 #include "look.h"
 #include "screen_reader.h"
@@ -202,6 +203,7 @@ void Muunin::Command1_Click() {
     QMessageBox box(QMessageBox::NoIcon, "Tuopora 1.3", FromCore(*outcome.Message), QMessageBox::Ok,
                     this);
     WidenForTitle(box);
+    fixed_size::Keep(&box);
     box.exec();
   }
 }

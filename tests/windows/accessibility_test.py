@@ -88,6 +88,22 @@ def start(binary, env):
         time.sleep(1)
 
 
+def message_box(app, text):
+    """The box that shows the message."""
+    message = wait_for("the message box", lambda: descendant(app, text, pyatspi.ROLE_LABEL))
+    dialog = message.parent
+    while dialog.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+        dialog = dialog.parent
+    return dialog
+
+
+def close_message_box(app, text):
+    dialog = message_box(app, text)
+    wait_for("its OK", lambda: descendant(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON)) \
+        .queryAction().doAction(0)
+    wait_for("the box to close", lambda: descendant(app, text, pyatspi.ROLE_LABEL) is None)
+
+
 def worked_run(app):
     """A bottle of Finlandia for an 80 kg man after two hours: 13,2 bottles, 19,8 h, 2,37."""
     type_into(app, "Paino kg", "80")
@@ -129,17 +145,8 @@ def main():
 
         type_into(app, "Kappaleita", "abc", description="Valmis")
         press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
-        message = wait_for("the message box", lambda: descendant(
-            app, "Täytä tiedot!", pyatspi.ROLE_LABEL))
-        expect("message", message.name, "Täytä tiedot!")
-        dialog = message.parent
-        while dialog.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
-            dialog = dialog.parent
-        expect("message title", dialog.name, "Tuopora 1.3")
-        wait_for("its OK", lambda: descendant(dialog, "OK", pyatspi.ROLE_PUSH_BUTTON)) \
-            .queryAction().doAction(0)
-        wait_for("the box to close",
-                 lambda: descendant(app, "Täytä tiedot!", pyatspi.ROLE_LABEL) is None)
+        expect("message title", message_box(app, "Täytä tiedot!").name, "Tuopora 1.3")
+        close_message_box(app, "Täytä tiedot!")
         expect("Pulloina III after the failing run", result(app, "Pulloina III"), "13,2")
 
         press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)

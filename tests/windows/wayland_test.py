@@ -6,8 +6,8 @@ Runs the program twice: started as the README says it runs under a Wayland sessi
 WAYLAND_DISPLAY and the compositor's XWayland DISPLAY set: it goes to XWayland), and as a native
 Wayland client (no DISPLAY). Each time it maximises each window from its title bar (a double
 click under XWayland, whose frames offer no maximise button; Qt's own Wayland title bar has one),
-checks the program still runs and keeps both windows' sizes, computes a worked run and ends
-with "Lopeta". Run inside an X server and a D-Bus session of their own, as ctest does:
+checks the program still runs and keeps both windows' sizes, does the same with a message box,
+computes a worked run and ends with "Lopeta". Run inside an X server and a D-Bus session of their own, as ctest does:
     xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
 """
 import os
@@ -20,7 +20,8 @@ import time
 import numpy
 import pyatspi
 
-from accessibility_test import expect, press, start, wait_for, worked_run
+from accessibility_test import (close_message_box, expect, message_box, press, start, wait_for,
+                                worked_run)
 
 WIDTH, HEIGHT = 1000, 740
 BACKGROUND = (0x20, 0x40, 0x60)
@@ -58,7 +59,8 @@ def click(x, y, times=1):
 
 def screen():
     """The compositor's output as an array of RGB rows, the pointer parked out of the way."""
-    run("xdotool", "mousemove", str(WIDTH - 1), str(HEIGHT - 1), "sleep", "0.3")
+    run("xdotool", "mousemove", "0", "0", "sleep", "0.1", "mousemove", str(WIDTH - 1),
+        str(HEIGHT - 1), "sleep", "0.3")
     raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
                          capture_output=True).stdout
     return numpy.frombuffer(raw, numpy.uint8).reshape(HEIGHT, WIDTH, 3)
@@ -116,10 +118,12 @@ def close_about(app):
         n.getState().contains(pyatspi.STATE_VISIBLE)) is None)
 
 
-def x_window(display, title):
+def x_window(display, title, index=0):
+    """Place and size of the index-th window with that title on the X display."""
     found = wait_for(title, lambda: subprocess.run(
-        ["xdotool", "search", "--name", f"^{title}$"], env=dict(os.environ, DISPLAY=display),
-        capture_output=True, text=True).stdout.split())
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+        env=dict(os.environ, DISPLAY=display), capture_output=True,
+        text=True).stdout.split()[index:])
     info = run("xwininfo", "-id", found[0], env=dict(os.environ, DISPLAY=display))
     field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
     return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
@@ -142,6 +146,17 @@ def on_xwayland(program, app, display):
     expect_running(program, app, "after a double click on the About window's title")
     close_about(app)
 
+    press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
+    message_box(app, "Täytä tiedot!")
+    boxes = lambda: [x_window(display, "Tuopora 1.3", i) for i in range(2)]
+    bx, by, width, height = wait_for("the message box on XWayland", lambda: [
+        box for box in boxes() if box[2:] != MAIN_SIZE])[0]
+    click(bx + 60, by - 12, times=2)
+    expect_running(program, app, "after a double click on the message box's title")
+    expect("message box size", [box[2:] for box in boxes() if box[2:] != MAIN_SIZE],
+           [(width, height)])
+    close_message_box(app, "Täytä tiedot!")
+
 
 def on_wayland(program, app):
     """A native Wayland client: Qt draws the title bars, with a maximise button 40 pixels left
@@ -163,6 +178,14 @@ def on_wayland(program, app):
     expect_running(program, app, "after maximise on the About window")
     expect("About window's maximise button in place", find(screen(), button), [(bx, by)])
     close_about(app)
+
+    press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
+    message_box(app, "Täytä tiedot!")
+    bx, by = wait_for("the message box's maximise button", lambda: find(screen(), button))[0]
+    click(bx + 8, by + 8)
+    expect_running(program, app, "after maximise on the message box")
+    expect("message box's maximise button in place", find(screen(), button), [(bx, by)])
+    close_message_box(app, "Täytä tiedot!")
 
 
 def start_on_weston(binary, env):
