@@ -209,12 +209,7 @@ void Muunin::Command1_Click() {
 }
 
 void Muunin::Command3_Click() {
-  if (!tiedot_) {
-    tiedot_ = std::make_unique<Tiedot>(this);
-    // Keep it above the main window, as a dialog would be, without making it modal.
-    tiedot_->winId();
-    tiedot_->windowHandle()->setTransientParent(windowHandle());
-  }
+  if (!tiedot_) tiedot_ = std::make_unique<Tiedot>(this);
   // Its outer corner goes 2100 twips right of and 1000 below the main window's. The window
   // manager frames both alike, so their insides lie as far apart; and the inside is what Qt
   // places exactly, as it does not know a hidden window's frame (setGeometry, unlike move(),
@@ -223,6 +218,7 @@ void Muunin::Command3_Click() {
   tiedot_->setGeometry(QRect(geometry().topLeft() + offset, tiedot_->size()));
   focusBeforeAbout_ = focusWidget();  // disabling the window takes the focus away
   setEnabled(false);
+  tiedot_->windowHandle()->setWindowStates(Qt::WindowNoState);  // not minimised, if it was
   tiedot_->show();
   tiedot_->raise();
   tiedot_->activateWindow();

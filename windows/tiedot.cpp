@@ -1,8 +1,10 @@
 #include "tiedot.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 #include "form.h"
 #include "look.h"
@@ -27,6 +29,17 @@ Tiedot::Tiedot(QWidget* mainWindow) : mainWindow_(mainWindow) {
                                            look::ButtonFont());
   Command1->setAutoDefault(true);  // Enter presses it when it has the focus
   connect(Command1, &QPushButton::clicked, this, &Tiedot::Command1_Click);
+
+  // Kept above the main window by the window manager, without being modal.
+  winId();
+  windowHandle()->setTransientParent(mainWindow->windowHandle());
+  // On Wayland the compositor never tells a window that it was minimised or restored, so a
+  // minimised About window could never hand control back: minimising it does what "OK" does.
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+      if (state == Qt::WindowMinimized && isVisible()) Command1_Click();
+    });
+  }
 
   // Only the button takes the focus.
   for (QLabel* label : {Label1, Label2, Image1, Label5, Label3, Label4})

@@ -7,6 +7,7 @@ WAYLAND_DISPLAY and the compositor's XWayland DISPLAY set: it goes to XWayland),
 Wayland client (no DISPLAY). Each time it maximises each window from its title bar (a double
 click under XWayland, whose frames offer no maximise button; Qt's own Wayland title bar has one),
 checks the program still runs and keeps both windows' sizes, does the same with a message box,
+minimises the About window on Wayland (which hands control back, as its "OK" does),
 computes a worked run and ends with "Lopeta". Run inside an X server and a D-Bus session of their own, as ctest does:
     xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
 """
@@ -107,15 +108,19 @@ def worked_run_and_quit(program, app):
     expect("exit code", program.wait(timeout=10), 0)
 
 
+def about_window(app):
+    """The About window while it is shown, else None."""
+    return pyatspi.findDescendant(app, lambda n: n is not None and
+                                  n.getRole() == pyatspi.ROLE_DIALOG and
+                                  n.getState().contains(pyatspi.STATE_VISIBLE))
+
+
 def close_about(app):
-    dialog = wait_for("the About window", lambda: pyatspi.findDescendant(
-        app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_DIALOG))
+    dialog = wait_for("the About window", lambda: about_window(app))
     expect("About window size", window_size(app, pyatspi.ROLE_DIALOG), ABOUT_SIZE)
     wait_for("its OK", lambda: pyatspi.findDescendant(
         dialog, lambda n: n is not None and n.name == "OK")).queryAction().doAction(0)
-    wait_for("the About window to close", lambda: pyatspi.findDescendant(
-        app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_DIALOG and
-        n.getState().contains(pyatspi.STATE_VISIBLE)) is None)
+    wait_for("the About window to close", lambda: about_window(app) is None)
 
 
 def x_window(display, title, index=0):
@@ -177,6 +182,15 @@ def on_wayland(program, app):
     click(bx + 8, by + 8)
     expect_running(program, app, "after maximise on the About window")
     expect("About window's maximise button in place", find(screen(), button), [(bx, by)])
+    # Minimised, the About window could never be brought back here: it hands control back.
+    click(bx + 8 - 23, by + 8)
+    wait_for("the About window to go", lambda: about_window(app) is None)
+    tietoja = pyatspi.findDescendant(app, lambda n: n is not None and n.name == "Tietoja" and
+                                     n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    wait_for("the main window enabled", lambda: tietoja.getState().contains(
+        pyatspi.STATE_ENABLED))
+    press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+    wait_for("the About window shown again", lambda: find(screen(), button))
     close_about(app)
 
     press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"

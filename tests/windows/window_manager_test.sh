@@ -4,7 +4,8 @@
 # window class the one the desktop entry names, the About window a transient dialog of the main
 # window that stays above it when the main window is clicked, its outer corner 140 px right of and
 # 67 px below the main window's (2100 and 1000 twips) when it is first shown and again after the
-# main window was moved, Enter on a focused button pressing it, and "Lopeta" ending the program.
+# main window was moved, minimising and restoring the two together, Enter on a focused button
+# pressing it, and "Lopeta" ending the program.
 #   window_manager_test.sh PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
 set -euo pipefail
 if [ "${1:-}" != "--inside-x" ]; then
@@ -128,6 +129,15 @@ for i in "${!order[@]}"; do
 done
 ((about_at > main_at && main_at >= 0)) || fail "the About window is not above the main window ($stacking)"
 echo "ok: after a click on the main window the About window is still above it"
+
+# Minimised and restored together, and the keyboard goes to the About window again.
+xdotool windowminimize "$about"
+await unmapped "$main"
+await unmapped "$about"
+xdotool windowactivate "$main"
+await mapped "$main"
+await mapped "$about"
+echo "ok: the two windows are minimised and restored together"
 
 # Enter presses the focused button: the About window's OK, then "Tietoja", where the focus returned.
 xdotool key Return
