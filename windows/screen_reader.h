@@ -1,5 +1,5 @@
-// How the windows present themselves to screen readers where Qt's defaults mislead: the two
-// windows as windows, and a result label as its figure alone.
+// How the windows present themselves to screen readers where Qt's defaults mislead: the main
+// window as a window, the About window as a dialog, and a result label as its figure alone.
 #pragma once
 
 class QLabel;
