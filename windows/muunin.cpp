@@ -218,7 +218,6 @@ void Muunin::Command3_Click() {
   tiedot_->setGeometry(QRect(geometry().topLeft() + offset, tiedot_->size()));
   focusBeforeAbout_ = focusWidget();  // disabling the window takes the focus away
   setEnabled(false);
-  tiedot_->windowHandle()->setWindowStates(Qt::WindowNoState);  // not minimised, if it was
   tiedot_->show();
   tiedot_->raise();
   tiedot_->activateWindow();
