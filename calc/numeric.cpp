@@ -40,28 +40,22 @@ bool IsAsciiSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');  // space, tab, LF, VT, FF, CR
 }
 
-// The byte length of the white space character that the text starts (or ends) with, 0 if none.
-std::size_t LeadingSpace(std::string_view text) {
-  if (text.empty()) return 0;
-  if (IsAsciiSpace(text.front())) return 1;
-  if (static_cast<unsigned char>(text.front()) < 0x80) return 0;
-  for (const std::string_view space : kWideSpaces)
-    if (text.starts_with(space)) return space.size();
-  return 0;
-}
+enum class End { Front, Back };
 
-std::size_t TrailingSpace(std::string_view text) {
+// The byte length of the white space character at that end of the text, 0 if none.
+std::size_t SpaceAt(std::string_view text, End end) {
   if (text.empty()) return 0;
-  if (IsAsciiSpace(text.back())) return 1;
-  if (static_cast<unsigned char>(text.back()) < 0x80) return 0;
+  const char c = end == End::Front ? text.front() : text.back();
+  if (IsAsciiSpace(c)) return 1;
+  if (static_cast<unsigned char>(c) < 0x80) return 0;
   for (const std::string_view space : kWideSpaces)
-    if (text.ends_with(space)) return space.size();
+    if (end == End::Front ? text.starts_with(space) : text.ends_with(space)) return space.size();
   return 0;
 }
 
 std::string_view TrimWhiteSpace(std::string_view text) {
-  while (const std::size_t n = LeadingSpace(text)) text.remove_prefix(n);
-  while (const std::size_t n = TrailingSpace(text)) text.remove_suffix(n);
+  while (const std::size_t n = SpaceAt(text, End::Front)) text.remove_prefix(n);
+  while (const std::size_t n = SpaceAt(text, End::Back)) text.remove_suffix(n);
   return text;
 }
 
