@@ -12,24 +12,26 @@ namespace look {
 
 namespace {
 
-// A line of the form's tightest captions, and its width in the preferred family in ems, regular
-// and bold: the room the captions were fitted to.
-constexpr char kWidthSample[] =
-    "Juontiaika h Palaminen h Sukupuoli Kappaleita Pulloina III apu@example.org";
-constexpr double kSampleEms = 28.07;
-constexpr double kSampleEmsBold = 30.02;
-
 bool PreferredFamilyInstalled() {
   static const bool installed = QFontInfo(QFont(kFamily)).family() == kFamily;
   return installed;
 }
 
-// Without the preferred family the font system substitutes another, mostly a wider one, which
-// would clip captions: it is condensed until the line of captions is no wider than it was.
-void CondenseToFit(QFont& font) {
-  const double room = (font.bold() ? kSampleEmsBold : kSampleEms) * font.pixelSize();
-  const double width = QFontMetricsF(font).horizontalAdvance(kWidthSample);
-  if (width > room) font.setStretch(static_cast<int>(std::floor(100 * room / width)));
+// Substitutes differ most in line height (Noto Sans and Nimbus Sans are a third taller) and in
+// width (DejaVu Sans is a third wider), so both are measured rather than assumed.
+void FitSubstitute(QFont& font) {
+  const int pixels = font.pixelSize();
+  while (font.pixelSize() > 1 && QFontMetricsF(font).height() > kLineEms * pixels)
+    font.setPixelSize(font.pixelSize() - 1);
+
+  const double room = (font.bold() ? kSampleEmsBold : kSampleEms) * pixels;
+  const auto width = [&font] { return QFontMetricsF(font).horizontalAdvance(kWidthSample); };
+  if (width() <= room) return;
+  // Qt picks a condensed face where the family has one and stretches synthetically otherwise, so
+  // the width is not quite proportional to the stretch: it is checked after each step.
+  int stretch = static_cast<int>(std::floor(100 * room / width()));
+  font.setStretch(stretch);
+  while (width() > room && stretch > 1) font.setStretch(--stretch);
 }
 
 }  // namespace
@@ -38,7 +40,7 @@ QFont Font(double points, bool bold) {
   QFont font(kFamily);
   font.setPixelSize(qRound(points * 96.0 / 72.0));
   font.setBold(bold);
-  if (!PreferredFamilyInstalled()) CondenseToFit(font);
+  if (!PreferredFamilyInstalled()) FitSubstitute(font);
   return font;
 }
 

@@ -20,8 +20,17 @@ inline QRect Twips(int left, int top, int width, int height) {
 // The family that stands in for "MS Sans Serif": narrow enough for every caption to fit its box.
 inline constexpr char kFamily[] = "Liberation Sans Narrow";
 
+// The room the captions were fitted to, measured in the preferred family and given in ems: the
+// width of a line of the tightest captions, regular and bold, and the height of a line.
+inline constexpr char kWidthSample[] =
+    "Juontiaika h Palaminen h Sukupuoli Kappaleita Pulloina III apu@example.org";
+inline constexpr double kSampleEms = 28.07;
+inline constexpr double kSampleEmsBold = 30.02;
+inline constexpr double kLineEms = 1.133;
+
 // A font of the given point size, sized in pixels so that it keeps step with the twips. Where the
-// family is missing, the substitute is condensed to its width.
+// family is missing, the substitute is made to take no more room than the family would: a size
+// step down while its lines are taller, then condensed while the caption line is wider.
 QFont Font(double points, bool bold = false);
 
 inline QFont OrdinaryFont() {

@@ -91,6 +91,8 @@ TEST(RunCalculation, WorkedRuns) {
       {"halves to even", ReadyMade(3, "2,5", "80", "1", kMan), 0, 262, "21,8", "32,8", "4,23",
        kDone},
       {"own drink", Own("50", "3,9", "1", "0"), 0, 154, "12,8", "19,2", "2,57", kDone},
+      // The count of own drinks is their own; the bottle count stays at its "1".
+      {"four own drinks", Own("4,7", "3,3", "4", "2"), 0, 49, "4,1", "6,1", "0,55", kDone},
       {"both", Both(1, "1", "40", "1", "2", "70", kWoman), 0, 221, "18,4", "31,6", "4,63", kDone},
       {"nothing selected", ReadyMade(-1, "1", "80", "1", kMan), 0, 0, "0", "0", "0", kDone},
       {"nothing selected keeps grams", ReadyMade(-1, "1", "80", "1", kMan), 158, 158, "13,2",

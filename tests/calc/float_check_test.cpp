@@ -49,6 +49,19 @@ TEST(FloatCheck, ReportsEachKindOfFaultAtTheGroupsCheck) {
       {"(158 / (0 / 10)) * 10",
        [](FloatCheck& f) { f.Multiply(f.Divide(158.0, f.Divide(0.0, 10.0)), 10.0); },
        RunError::DivisionByZero},
+      // Two faults in one group: the first is the one reported.
+      {"158 / 0, then 0 / 0",
+       [](FloatCheck& f) {
+         f.Divide(158.0, 0.0);
+         f.Divide(0.0, 0.0);
+       },
+       RunError::DivisionByZero},
+      {"0 / 0, then 158 / 0",
+       [](FloatCheck& f) {
+         f.Divide(0.0, 0.0);
+         f.Divide(158.0, 0.0);
+       },
+       RunError::Overflow},
       {"underflow is no fault", [](FloatCheck& f) { f.Multiply(1e-300, 1e-300); }, std::nullopt},
       {"inexact is no fault", [](FloatCheck& f) { f.Divide(1.0, 3.0); }, std::nullopt},
   };

@@ -44,6 +44,7 @@ TEST(SingleToText, KeepsSevenSignificantDigitsWithoutExponent) {
   EXPECT_EQ(SingleToText(0.000012345678f, finnish), "0,00001234568");
   EXPECT_EQ(SingleToText(-0.0f, finnish), "0");
   EXPECT_EQ(SingleToText(2.5f, NumberFormat{"\u066b"}), "2\u066b5");
+  EXPECT_EQ(SingleToText(-0.05f, NumberFormat{}), "-0.05");  // no format known: a point
 }
 
 TEST(IntegerToText, WritesDecimalDigits) {

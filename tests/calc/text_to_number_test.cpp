@@ -59,6 +59,8 @@ TEST(TextToNumber, ReadsTheGrammarAndRefusesEverythingElse) {
       {"2,5", kFinnish, 2.5},
       {"2.5", kFinnish, 2.5},  // a point reads too where it cannot be a group separator
       {"2.5", NumberFormat{","}, 2.5},
+      {"2.5", NumberFormat{}, 2.5},  // no format known: the point convention
+      {"2,5", NumberFormat{}, RunError::TypeMismatch},
       {"2.5", kEnglish, 2.5},
       {"2,5", kGerman, 2.5},
       {"2.5", kGerman, RunError::TypeMismatch},  // in German a point groups digits: never guess
@@ -130,6 +132,21 @@ TEST(TextToNumber, ReadsTheGrammarAndRefusesEverythingElse) {
     const Expected got = Read(c.text, c.format);
     EXPECT_TRUE(Same(got, c.expected))
         << '"' << c.text << "\" gave " << Show(got) << ", expected " << Show(c.expected);
+  }
+}
+
+// Every character Unicode calls white space is a blank at either end, alone or next to others.
+TEST(TextToNumber, SkipsEveryWhiteSpaceCharacterAtEitherEnd) {
+  const std::string spaces[] = {
+      " ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085", "\u00a0", "\u1680",
+      "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008",
+      "\u2009", "\u200a", "\u2028", "\u2029", "\u202f", "\u205f", "\u3000"};
+  for (std::size_t i = 0; i < std::size(spaces); ++i) {
+    const std::string& space = spaces[i];
+    for (const std::string& text : {space + "2,5", "2,5" + space, space + space + "2,5" + space}) {
+      const Expected got = Read(text, kFinnish);
+      EXPECT_TRUE(Same(got, 2.5)) << "space " << i << " in \"" << text << "\" gave " << Show(got);
+    }
   }
 }
 

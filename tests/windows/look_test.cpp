@@ -3,13 +3,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 
 #include "look.h"
 #include "muunin.h"
@@ -56,11 +60,52 @@ void ExpectCaptionsFit(const QWidget* window) {
     QVERIFY2(room.left() >= 0 && room.right() < button->width(), qPrintable(button->objectName()));
     ++checked;
   }
+  // A frame's caption sits above what the frame holds.
   for (const QGroupBox* frame : window->findChildren<QGroupBox*>()) {
-    QVERIFY(frame->fontMetrics().horizontalAdvance(frame->title()) < frame->width());
+    int contentsTop = frame->height();
+    for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      contentsTop = std::min(contentsTop, child->y());
+    const QSize text = frame->fontMetrics().size(Qt::TextSingleLine, frame->title());
+    QVERIFY2(text.width() < frame->width() && text.height() <= contentsTop,
+             qPrintable(QString("%1 \"%2\": text %3x%4 in %5x%6")
+                            .arg(frame->objectName(), frame->title())
+                            .arg(text.width())
+                            .arg(text.height())
+                            .arg(frame->width())
+                            .arg(contentsTop)));
     ++checked;
   }
+  for (const QListWidget* list : window->findChildren<QListWidget*>()) {
+    for (int row = 0; row < list->count(); ++row) {
+      const QListWidgetItem* item = list->item(row);
+      const QSize text = list->fontMetrics().size(Qt::TextSingleLine, item->text());
+      const QRect room = list->visualItemRect(item);
+      QVERIFY2(text.width() <= list->viewport()->width() && text.height() <= room.height(),
+               qPrintable(QString("row \"%1\": text %2x%3 in %4x%5")
+                              .arg(item->text())
+                              .arg(text.width())
+                              .arg(text.height())
+                              .arg(list->viewport()->width())
+                              .arg(room.height())));
+      ++checked;
+    }
+  }
   QVERIFY(checked > 0);
+}
+
+// The family a test row made the only stand-in for the preferred one, or none.
+QString SubstituteFamily() {
+  return qEnvironmentVariable("TUOPORA_SUBSTITUTE_FAMILY");
+}
+
+struct FormFont {
+  double points;
+  bool bold;
+};
+constexpr FormFont kFormFonts[] = {{8.25, false}, {8.25, true}, {9.75, true}, {12, true}};
+
+int NominalPixels(FormFont form) {
+  return qRound(form.points * 96 / 72);
 }
 
 }  // namespace
@@ -89,6 +134,7 @@ class LookTest : public QObject {
   }
 
   void fontsAreTheFormsSizes() {
+    if (!SubstituteFamily().isEmpty()) QSKIP("the preferred family is hidden in this row");
     Muunin window;
     QCOMPARE(window.findChild<QGroupBox*>("Frame1")->font().pixelSize(), 16);
     QVERIFY(window.findChild<QGroupBox*>("Frame1")->font().bold());
@@ -96,17 +142,53 @@ class LookTest : public QObject {
     QVERIFY(window.findChild<QPushButton*>("Command1")->font().bold());
     QCOMPARE(window.findChild<QLabel*>("Label6")->font().pixelSize(), 11);
     QVERIFY(!window.findChild<QLabel*>("Label6")->font().bold());
-    // The family really is there, not a substitute the font system picked; or, where the test
-    // hid it from the font system, a substitute is used.
-    const bool hidden = qEnvironmentVariableIsSet("TUOPORA_PREFERRED_FONT_HIDDEN");
-    QCOMPARE(QFontInfo(look::OrdinaryFont()).family() == look::kFamily, !hidden);
+    // The family really is there, not a substitute the font system picked.
+    QCOMPARE(QFontInfo(look::OrdinaryFont()).family(), QString(look::kFamily));
+    // A substitute is fitted to the room the preferred family takes: that room must be measured.
+    for (const FormFont form : kFormFonts) {
+      const QFontMetricsF metrics(look::Font(form.points, form.bold));
+      const double pixels = NominalPixels(form);
+      const double ems = metrics.horizontalAdvance(look::kWidthSample) / pixels;
+      QVERIFY2(qAbs(ems - (form.bold ? look::kSampleEmsBold : look::kSampleEms)) < 0.03,
+               qPrintable(QString("%1 ems at %2 px").arg(ems).arg(pixels)));
+      QVERIFY(metrics.height() <= look::kLineEms * pixels);
+      QVERIFY(metrics.height() > (look::kLineEms - 0.01) * pixels);
+    }
+  }
+
+  // In the substitute's rows: that family is the one used, it takes no more room than the
+  // preferred family, and it is made no smaller than that needs.
+  void substituteTakesTheFormsRoom() {
+    const QString family = SubstituteFamily();
+    if (family.isEmpty()) QSKIP("the preferred family is installed in this row");
+    for (const FormFont form : kFormFonts) {
+      const QFont font = look::Font(form.points, form.bold);
+      // Qt names the foundry too where two foundries make a family: "Nimbus Sans [urw]".
+      QCOMPARE(QFontInfo(font).family().section(" [", 0, 0), family);
+      const int pixels = NominalPixels(form);
+      const double room = (form.bold ? look::kSampleEmsBold : look::kSampleEms) * pixels;
+      const QFontMetricsF metrics(font);
+      const QString where = QString("%1 px%2: %3 px, stretch %4")
+                                .arg(pixels)
+                                .arg(form.bold ? " bold" : "")
+                                .arg(font.pixelSize())
+                                .arg(font.stretch());
+      QVERIFY2(metrics.height() <= look::kLineEms * pixels, qPrintable(where));
+      QVERIFY2(metrics.horizontalAdvance(look::kWidthSample) <= room, qPrintable(where));
+      if (font.pixelSize() < pixels) {
+        QFont larger = font;
+        larger.setPixelSize(font.pixelSize() + 1);
+        QVERIFY2(QFontMetricsF(larger).height() > look::kLineEms * pixels, qPrintable(where));
+      }
+    }
   }
 
   void iconIsABrownBottleWithARedLabel() {
     // The 32-pixel picture the windows show, rendered from the SVG when building.
     const QIcon icon = look::BottleIcon();
     QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
-    const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(32, 32));
     for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
       QCOMPARE(qAlpha(image.pixel(corner)), 0);
