@@ -44,8 +44,8 @@ def type_into(app, name, text, description=None):
     field.queryEditableText().setTextContents(text)
 
 
-def press(app, name, role):
-    wait_for(name, lambda: descendant(app, name, role)).queryAction().doAction(0)
+def press(app, name, role, description=None):
+    wait_for(name, lambda: descendant(app, name, role, description)).queryAction().doAction(0)
 
 
 def result(app, caption):
@@ -108,7 +108,7 @@ def worked_run(app):
     """A bottle of Finlandia for an 80 kg man after two hours: 13,2 bottles, 19,8 h, 2,37."""
     type_into(app, "Paino kg", "80")
     type_into(app, "Juontiaika h", "2")
-    press(app, "Mies", pyatspi.ROLE_RADIO_BUTTON)
+    press(app, "Mies", pyatspi.ROLE_RADIO_BUTTON, description="Sukupuoli")
     press(app, "Valmis", pyatspi.ROLE_CHECK_BOX)
     drinks = wait_for("the drinks list", lambda: pyatspi.findDescendant(
         app, lambda n: n is not None and n.name == "Juomat" and

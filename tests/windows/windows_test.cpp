@@ -55,6 +55,10 @@ class WindowsTest : public QObject {
     QCOMPARE(list->count(), 23);
     QCOMPARE(list->item(19)->text(), QString("Pöytäviina 38% 500 ml"));
     QVERIFY(list->selectedItems().isEmpty());
+    // A title and a close control, and neither minimise nor maximise.
+    const Qt::WindowFlags flags = w->windowFlags();
+    QVERIFY(flags.testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     for (const char* input : {"List1", "Valmiskpl", "Prosentti", "Desit", "Omakpl"})
       QVERIFY2(!Find<QWidget>(w, input)->isEnabled(), input);
     QCOMPARE(Find<QLineEdit>(w, "Valmiskpl")->text(), QString("1"));
@@ -73,7 +77,7 @@ class WindowsTest : public QObject {
     QFont bold = shown.font;
     bold.setBold(true);
     const QFontMetrics title(bold);
-    QVERIFY2(shown.width >= title.horizontalAdvance(shown.title) + 4 * title.height(),
+    QVERIFY2(shown.width >= title.horizontalAdvance(shown.title) + 8 * title.height(),
              qPrintable(QString("box %1 px wide").arg(shown.width)));
   }
 
