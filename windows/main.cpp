@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop_entry.h"
 #include "look.h"
 #include "muunin.h"
 #include "screen_reader.h"
@@ -87,6 +88,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion("1.3");
   // Lets the desktop match the windows to the installed entry and icon.
   QGuiApplication::setDesktopFileName(TUOPORA_APP_ID);
+  desktop_entry::Announce();
   look::UseFormStyle();
   QApplication::setWindowIcon(look::BottleIcon());
   screen_reader::Install();

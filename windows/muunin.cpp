@@ -19,6 +19,7 @@
 #include "fixed_size.h"
 #include "form.h"
 #include "look.h"
+#include "pairing.h"
 #include "screen_reader.h"
 #include "tiedot.h"
 
@@ -204,6 +205,7 @@ void Muunin::Command1_Click() {
                     this);
     WidenForTitle(box);
     fixed_size::Keep(&box);
+    pairing::Pair(&box, this, [&box] { box.button(QMessageBox::Ok)->click(); });
     box.exec();
   }
 }
@@ -231,10 +233,13 @@ void Muunin::Command2_Click() {
 
 void Muunin::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled() && tiedot_ &&
-      tiedot_->isVisible()) {
-    // Clicked while the About window is up: the keyboard goes where it can be used.
-    tiedot_->activateWindow();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // Clicked, or activated by a task bar or Alt+Tab, while a window holds the user: that window
+    // comes back if it was minimised, and the keyboard goes where it can be used.
+    QWidget* holder = QApplication::activeModalWidget();
+    if (holder == nullptr && !isEnabled() && tiedot_ && tiedot_->isVisible())
+      holder = tiedot_.get();
+    if (holder != nullptr && holder != this) pairing::BringBack(holder);
   } else if (event->type() == QEvent::EnabledChange && isEnabled() && focusBeforeAbout_) {
     // The About window handed control back: the focus returns where it was.
     focusBeforeAbout_->setFocus(Qt::OtherFocusReason);

@@ -1,13 +1,14 @@
 #include "tiedot.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
 
 #include "form.h"
 #include "look.h"
+#include "pairing.h"
 
 using form::MakeLabel;
 using look::Twips;
@@ -33,13 +34,7 @@ Tiedot::Tiedot(QWidget* mainWindow) : mainWindow_(mainWindow) {
   // Kept above the main window by the window manager, without being modal.
   winId();
   windowHandle()->setTransientParent(mainWindow->windowHandle());
-  // On Wayland the compositor never tells a window that it was minimised or restored, so a
-  // minimised About window could never hand control back: minimising it does what "OK" does.
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-    connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-      if (state == Qt::WindowMinimized && isVisible()) Command1_Click();
-    });
-  }
+  pairing::Pair(this, mainWindow, [this] { Command1_Click(); });
 
   // Only the button takes the focus.
   for (QLabel* label : {Label1, Label2, Image1, Label5, Label3, Label4})
@@ -55,4 +50,12 @@ void Tiedot::Command1_Click() {
 void Tiedot::closeEvent(QCloseEvent* event) {
   mainWindow_->setEnabled(true);
   event->accept();
+}
+
+void Tiedot::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    Command1_Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }

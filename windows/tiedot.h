@@ -20,6 +20,8 @@ class Tiedot : public QWidget {
  protected:
   // The close control does what "OK" does, so the main window is never left disabled.
   void closeEvent(QCloseEvent* event) override;
+  // Escape does what "OK" does, as in any small window with one button.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* mainWindow_;

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# The windows as a window manager sees them, on an X server of their own (Xvfb) with openbox:
-# no minimise or maximise function and a fixed size, the main window's outer frame centred, its
-# window class the one the desktop entry names, the About window a transient dialog of the main
-# window that stays above it when the main window is clicked, its outer corner 140 px right of and
-# 67 px below the main window's (2100 and 1000 twips) when it is first shown and again after the
-# main window was moved, minimising and restoring the two together, Enter on a focused button
-# pressing it, and "Lopeta" ending the program.
-#   window_manager_test.sh PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
+# The windows as a window manager sees them, on an X server of their own (Xvfb) with a D-Bus
+# session of their own, under openbox, KWin, mutter or xfwm4: no minimise or maximise function
+# and a fixed size, the main window's outer frame centred, its window class the one the desktop
+# entry names and the entry named as KWin and GNOME Shell read it, a worked run typed in, the
+# About window a transient dialog of the main window that keeps the keyboard and stays above it
+# when the main window is clicked, its outer corner 140 px right of and 67 px below the main
+# window's (2100 and 1000 twips) when it is first shown and again after the main window was
+# moved, the About window or a message box minimised and brought back with the keyboard when the
+# main window is activated as a task bar does, Enter and Escape, every way to ask for a maximised
+# window leaving each window at its size, and the title bar's close control and "Lopeta" ending
+# the program with exit 0.
+#   window_manager_test.sh openbox|kwin|mutter|xfwm4 PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
 set -euo pipefail
 if [ "${1:-}" != "--inside-x" ]; then
-  exec xvfb-run -a -n 120 -s "-screen 0 1024x768x24" "$0" --inside-x "$@"
+  exec xvfb-run -a -n 120 -s "-screen 0 1024x768x24" dbus-run-session -- "$0" --inside-x "$@"
 fi
-program=$2
-desktop_entry=$3
-
+wm_name=$2
+program=$3
+desktop_entry=$4
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config
 fail() {
-  echo "window_manager_test: $*"
+  echo "window_manager_test ($wm_name): $*"
+  echo "(active window: $(xprop -root _NET_ACTIVE_WINDOW), focus: $(xdotool getwindowfocus -f))"
   exit 1
 }
+ok() { echo "ok ($wm_name): $*"; }
 
 # Waits until COMMAND... succeeds, for up to 10 s.
 await() {
@@ -29,30 +37,50 @@ await() {
 }
 
 managing() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *"window id"* ]]; }
-# openbox once failed to take over a fresh server within 10 s in twenty runs here: say so and try
-# once more.
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+start_wm() {
+  case $wm_name in
+    openbox) openbox ;;
+    kwin) kwin_x11 --replace ;;
+    mutter) mutter --replace --x11 ;;
+    xfwm4) xfwm4 --replace --compositor=off ;;
+    *) fail "unknown window manager" ;;
+  esac
+}
+# A window manager once failed to take over a fresh server within 10 s in twenty runs here: say
+# so and try once more.
+log=$runtime/wm.log
+trap 'rm -rf "$runtime"' EXIT
 for attempt in 1 2; do
-  openbox >"$log" 2>&1 &
+  start_wm >"$log" 2>&1 &
   wm=$!
-  trap 'kill "$wm" ${pid:-} 2>/dev/null || true; rm -f "$log"' EXIT
-  for _ in $(seq 100); do managing && break; sleep 0.1; done
+  trap 'kill "$wm" ${pid:-} 2>/dev/null || true; rm -rf "$runtime"' EXIT
+  for _ in $(seq 200); do managing && break; sleep 0.1; done
   managing && break
-  echo "window_manager_test: openbox did not start (attempt $attempt):"
+  echo "window_manager_test: $wm_name did not start (attempt $attempt):"
   cat "$log"
   kill "$wm" 2>/dev/null || true
 done
 managing || fail "no window manager"
 
-LANG=fi_FI.UTF-8 "$program" &
-pid=$!
-main=$(timeout 20 xdotool search --sync --name '^Tuopora 1.3$' | head -n 1)
+start_program() {
+  LANG=fi_FI.UTF-8 "$program" &
+  pid=$!
+  main=$(timeout 20 xdotool search --sync --name '^Tuopora 1.3$' | head -n 1)
+}
+# Waits up to 10 s for the program to end, and fails unless it ended with 0.
+ended() {
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after $1"
+  wait "$pid" || fail "the program ended with $? after $1"
+  pid=
+}
+start_program
 
 # (Whole outputs are tested, not piped to grep -q, which would break the pipe under pipefail.)
 framed() { [[ $(xprop -id "$1" _NET_FRAME_EXTENTS) == *=* ]]; }
 mapped() { [[ $(xwininfo -id "$1") == *IsViewable* ]]; }
 unmapped() { [[ $(xwininfo -id "$1") == *IsUnMapped* ]]; }
+gone() { [[ $(xwininfo -id "$1" 2>&1) != *IsViewable* ]]; }  # unmapped or destroyed
 
 # The outer top left corner of a window: its inside less the frame's left and top edges.
 corner() {
@@ -74,7 +102,7 @@ check_fixed() {
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
   [[ $hints == *"minimum size: $size"* ]] || fail "$name: no minimum size $size"
   [[ $hints == *"maximum size: $size"* ]] || fail "$name: no maximum size $size"
-  echo "ok: $name has a fixed size of $size and no minimise or maximise"
+  ok "$name has a fixed size of $size and no minimise or maximise"
 }
 
 check_offset() {
@@ -83,7 +111,7 @@ check_offset() {
   read -r -a a <<<"$(corner "$1")"
   [ $((a[0] - m[0])) -eq 140 ] && [ $((a[1] - m[1])) -eq 67 ] ||
     fail "About at ${a[*]}, main window at ${m[*]}: offset $((a[0] - m[0])),$((a[1] - m[1]))"
-  echo "ok: $2, the About window's corner is 140,67 from the main window's"
+  ok "$2, the About window's corner is 140,67 from the main window's"
 }
 
 await framed "$main"
@@ -95,13 +123,63 @@ width=$(xwininfo -id "$main" | awk '/Width/ {print $2}')
 height=$(xwininfo -id "$main" | awk '/Height/ {print $2}')
 dx=$((2 * x + width + left + right - 1024)) dy=$((2 * y + height + top + bottom - 768))
 ((dx * dx <= 4 && dy * dy <= 4)) || fail "main window's frame not centred: off by $dx,$dy half pixels"
-echo "ok: the main window's outer frame is centred"
+ok "the main window's outer frame is centred"
 
-# Task bars match a window to its launcher by the window class.
+# Task bars match a window to its launcher by the window class, KWin and GNOME Shell by a name.
 class=$(xprop -id "$main" WM_CLASS | sed 's/.*, "//; s/"$//')
 grep -qx "StartupWMClass=$class" "$desktop_entry" ||
   fail "window class \"$class\" is not the desktop entry's StartupWMClass"
-echo "ok: the window class $class is the desktop entry's"
+entry=$(basename "$desktop_entry" .desktop)
+for property in _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID; do
+  [[ $(xprop -id "$main" $property) == *"= \"$entry\"" ]] ||
+    fail "the main window's $property is not $entry: $(xprop -id "$main" $property)"
+done
+ok "the window class $class is the desktop entry's, which the window names"
+
+# The keyboard is the About window's, as the window manager and X see it.
+has_keyboard() {
+  [[ $(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//') == "$(printf '0x%x' "$1")" ]] &&
+    (($(xdotool getwindowfocus -f) == $1))
+}
+# What a task bar does when its entry for the main window is clicked.
+activate() { xdotool windowactivate "$1" 2>/dev/null || true; }
+# The size of a window's inside.
+size() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+# A window that asks for a fixed size keeps it when maximised by the window manager's means: a
+# _NET_WM_STATE request (a title bar button, a menu, a key), the window manager's own key, and a
+# double click on the title bar.
+check_maximise() {
+  local name=$1 window=$2 want
+  want=$(size "$window")
+  wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+  sleep 1
+  [ "$(size "$window")" = "$want" ] || fail "$name maximised by a request: $(size "$window")"
+  wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+  activate "$window"
+  await has_keyboard "$window"
+  xdotool key super+Up
+  sleep 1
+  [ "$(size "$window")" = "$want" ] || fail "$name maximised by Super+Up: $(size "$window")"
+  read -r x y <<<"$(corner "$window")"
+  xdotool mousemove $((x + 40)) $((y + 8)) click --repeat 2 --delay 80 1
+  sleep 1
+  [ "$(size "$window")" = "$want" ] || fail "$name maximised by a double click: $(size "$window")"
+  kill -0 "$pid" || fail "the program ended when $name was maximised"
+  mapped "$window" || fail "$name went away when maximised"
+  ok "$name keeps its size $want when maximised, by request, key and double click"
+}
+
+# A worked run typed in (row 1 of the list for an 80 kg man after two hours): "OK" shows no box.
+# Buttons and boxes by their centres, in the form's twips over 15.
+xdotool mousemove --window "$main" 128 161 click 1 type 80  # Paino
+xdotool mousemove --window "$main" 128 185 click 1 type 2   # JAika
+xdotool mousemove --window "$main" 126 206 click 1          # Mies
+xdotool mousemove --window "$main" 234 46 click 1           # Valmis
+xdotool key Tab Down Down                                   # the list, its row 1
+xdotool mousemove --window "$main" 44 260 click 1           # OK
+sleep 1
+[ "$(xdotool search --name '^Tuopora 1.3$' | wc -l)" -eq 1 ] || fail "the worked run showed a box"
+ok "a worked run computes without a message"
 
 # Buttons by their centres, in the form's twips over 15.
 xdotool mousemove --window "$main" 100 260 click 1  # Tietoja
@@ -114,11 +192,13 @@ check_offset "$about" "first shown"
   fail "the About window is no transient of the main window: $(xprop -id "$about" WM_TRANSIENT_FOR)"
 [[ $(xprop -id "$about" _NET_WM_WINDOW_TYPE) == *_NET_WM_WINDOW_TYPE_DIALOG* ]] ||
   fail "the About window is no dialog"
-echo "ok: the About window is a dialog, transient for the main window"
+ok "the About window is a dialog, transient for the main window"
 
-# A click on the disabled main window leaves the About window mapped and above it.
+# A click on the disabled main window leaves the About window mapped, above it and with the
+# keyboard.
+await has_keyboard "$about"
 xdotool mousemove --window "$main" 30 30 click 1
-sleep 0.5
+sleep 1
 mapped "$about" || fail "the About window went away after a click on the main window"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
 read -r -a order <<<"$stacking"
@@ -128,40 +208,88 @@ for i in "${!order[@]}"; do
   ((order[i] == about)) && about_at=$i
 done
 ((about_at > main_at && main_at >= 0)) || fail "the About window is not above the main window ($stacking)"
-echo "ok: after a click on the main window the About window is still above it"
+await has_keyboard "$about"
+ok "after a click on the main window the About window is still above it, with the keyboard"
 
-# Minimised and restored together, and the keyboard goes to the About window again.
+# Minimised (the window managers that offer no minimise control may refuse), then the main window
+# activated as a task bar does: the About window is back, with the keyboard.
 xdotool windowminimize "$about"
-await unmapped "$main"
-await unmapped "$about"
-xdotool windowactivate "$main"
+sleep 1
+activate "$main"
 await mapped "$main"
 await mapped "$about"
-echo "ok: the two windows are minimised and restored together"
+await has_keyboard "$about"
+ok "a minimised About window is back with the keyboard when the main window is activated"
 
-# Enter presses the focused button: the About window's OK, then "Tietoja", where the focus returned.
+# Enter presses the focused button: the About window's OK, then "Tietoja", where the focus
+# returned; Escape does what OK does.
 xdotool key Return
 await unmapped "$about"
 xdotool key Return
 await mapped "$about"
-echo "ok: Enter pressed the About window's OK, then \"Tietoja\" again"
-
-xdotool mousemove --window "$about" 76 144 click 1  # its OK
+await has_keyboard "$about"
+xdotool key Escape
 await unmapped "$about"
+ok "Enter pressed the About window's OK, then \"Tietoja\" again; Escape closed it"
+
 # Drag the main window by its title bar, as a user moves it.
 read -r x y <<<"$(corner "$main")"
 xdotool mousemove $((x + 60)) $((y + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
   mousemove $((x + 40)) $((y - 10)) sleep 0.2 mousemove $((x - 90)) $((y - 110)) sleep 0.2 \
   mouseup 1 sleep 0.5
 read -r nx ny <<<"$(corner "$main")"
-[ "$nx $ny" != "$x $y" ] || fail "the main window did not move"
+[ "$nx $ny" != "$x $y" ] || fail "the main window did not move from $x $y ($(xprop -id "$main" _NET_FRAME_EXTENTS))"
 xdotool mousemove --window "$main" 100 260 click 1  # Tietoja again
 await mapped "$about"
 check_offset "$about" "shown again after the main window moved"
-xdotool mousemove --window "$about" 76 144 click 1
+check_maximise "the About window" "$about"
+xdotool mousemove --window "$about" 76 144 click 1 # its OK
 await unmapped "$about"
+check_maximise "the main window" "$main"
 
+# A message box ("Täytä tiedot!" once the weight is cleared): a modal transient of the main
+# window; minimised, it is back with the keyboard when the main window is activated.
+message_box() {
+  local window
+  for window in $(xdotool search --onlyvisible --name '^Tuopora 1.3$'); do
+    ((window != main)) && echo "$window" && return 0
+  done
+  return 1
+}
+xdotool mousemove --window "$main" 128 161 click 1 key ctrl+a BackSpace
+xdotool mousemove --window "$main" 44 260 click 1  # OK
+await message_box >/dev/null
+box=$(message_box)
+await framed "$box"
+[[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$main")" ]] ||
+  fail "the message box is no transient of the main window"
+await has_keyboard "$box"
+xdotool windowminimize "$box"
+sleep 1
+activate "$main"
+await mapped "$main"
+await mapped "$box"
+await has_keyboard "$box"
+ok "a minimised message box is back with the keyboard when the main window is activated"
+check_maximise "the message box" "$box"
+xdotool key Return
+await gone "$box"
+await has_keyboard "$main"
+ok "Enter closed the message box"
+
+# The title bar's close control on the About window hands control back; on the main window it
+# ends the program.
+xdotool mousemove --window "$main" 100 260 click 1  # Tietoja
+await mapped "$about"
+wmctrl -i -c "$about"
+await gone "$about"  # Qt 6 lets a closed window's X window go
+await has_keyboard "$main"
+wmctrl -i -c "$main"
+ended "the main window's close control"
+ok "the close controls closed the About window, then ended the program"
+
+start_program
+await framed "$main"
 xdotool mousemove --window "$main" 156 260 click 1  # Lopeta
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || fail "the program ended with $?"
-echo "window_manager_test: passed"
+ended "\"Lopeta\""
+echo "window_manager_test ($wm_name): passed"

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "driver.h"
 #include "look.h"
@@ -244,10 +245,50 @@ class WindowsTest : public QObject {
     QVERIFY(about->isVisible() && !w->isEnabled());
     QCOMPARE(about->pos(), w->frameGeometry().topLeft() + offset);
 
-    // Its close control hands control back as "OK" does.
+    // Its close control and Escape hand control back as "OK" does.
     about->close();
     QVERIFY(!about->isVisible());
     QVERIFY(w->isEnabled());
+    Click(Find<QPushButton>(w, "Command3"));
+    QVERIFY(about->isVisible() && !w->isEnabled());
+    QTest::keyClick(Find<QPushButton>(about, "Command1"), Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
+    QVERIFY(w->isEnabled());
+  }
+
+  // The window that holds the user, minimised by a window manager, takes the main window with it;
+  // activating the main window brings it back and gives it the keyboard.
+  void minimisedTogetherAndBroughtBack() {
+    QWidget* w = window_.get();
+    Click(Find<QPushButton>(w, "Command3"));
+    Tiedot* about = window_->aboutWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    about->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(w->windowState() & Qt::WindowMinimized);
+    w->windowHandle()->setWindowState(Qt::WindowNoState);
+    w->activateWindow();
+    QTRY_VERIFY(!(about->windowState() & Qt::WindowMinimized));
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QVERIFY(!w->isEnabled());
+    Click(Find<QPushButton>(about, "Command1"));
+
+    // A message box likewise.
+    bool minimisedTogether = false, broughtBack = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      box->windowHandle()->setWindowState(Qt::WindowMinimized);
+      minimisedTogether = QTest::qWaitFor([w] { return w->windowState() & Qt::WindowMinimized; });
+      w->windowHandle()->setWindowState(Qt::WindowNoState);
+      w->activateWindow();
+      broughtBack = QTest::qWaitFor([box] {
+        return !(box->windowState() & Qt::WindowMinimized) && QApplication::activeWindow() == box;
+      });
+      box->button(QMessageBox::Ok)->click();
+    });
+    Click(Find<QPushButton>(w, "Command1"));  // nothing typed: "Täytä tiedot!"
+    QVERIFY(minimisedTogether);
+    QVERIFY(broughtBack);
   }
 
   void lopetaEndsTheProgramAfterTheAboutWindowExists() {

@@ -1,0 +1,62 @@
+#include "desktop_entry.h"
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <cstdlib>
+
+namespace desktop_entry {
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  free(reply);
+  return atom;
+}
+
+class Announcer : public QObject {
+ public:
+  explicit Announcer(xcb_connection_t* connection)
+      : QObject(qApp),
+        connection_(connection),
+        utf8_(Atom(connection, "UTF8_STRING")),
+        names_{Atom(connection, "_KDE_NET_WM_DESKTOP_FILE"),
+               Atom(connection, "_GTK_APPLICATION_ID")},
+        entry_(QGuiApplication::desktopFileName().toUtf8()) {}
+
+ protected:
+  // The native window exists by the time a widget gets its show event, and is not yet mapped.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!widget->isWindow() || widget->internalWinId() == 0) return false;
+    for (const xcb_atom_t name : names_) {
+      xcb_change_property(connection_, XCB_PROP_MODE_REPLACE,
+                          static_cast<xcb_window_t>(widget->internalWinId()), name, utf8_, 8,
+                          static_cast<uint32_t>(entry_.size()), entry_.constData());
+    }
+    return false;
+  }
+
+ private:
+  xcb_connection_t* connection_;
+  xcb_atom_t utf8_;
+  xcb_atom_t names_[2];
+  QByteArray entry_;
+};
+
+}  // namespace
+
+void Announce() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || QGuiApplication::desktopFileName().isEmpty()) return;
+  qApp->installEventFilter(new Announcer(x11->connection()));
+}
+
+}  // namespace desktop_entry

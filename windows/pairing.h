@@ -1,0 +1,22 @@
+// A window that holds the user while the main window waits (the About window, a message box)
+// and the main window behave as one: never is the main window left waiting with nothing on
+// screen to answer.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace pairing {
+
+// When the window manager minimises `dialog`:
+// - on X11, the main window is minimised with it, as most window managers do anyway (KWin does
+//   not for a non-modal dialog), and activating the main window brings it back (BringBack);
+// - on Wayland, `ok` runs (what the dialog's "OK" does): a program cannot restore a minimised
+//   window there, and Qt 6.4 is not told when the compositor restores it.
+void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok);
+
+// Shows `dialog` again if it was minimised, raises it and gives it the keyboard.
+void BringBack(QWidget* dialog);
+
+}  // namespace pairing
