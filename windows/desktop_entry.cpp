@@ -54,8 +54,11 @@ class Announcer : public QObject {
 }  // namespace
 
 void Announce() {
+  // The offscreen platform answers to the X11 interface too, with no connection.
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || QGuiApplication::desktopFileName().isEmpty()) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+      x11->connection() == nullptr || QGuiApplication::desktopFileName().isEmpty())
+    return;
   qApp->installEventFilter(new Announcer(x11->connection()));
 }
 

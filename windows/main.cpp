@@ -6,37 +6,12 @@
 #include <vector>
 
 #include "desktop_entry.h"
+#include "display.h"
 #include "look.h"
 #include "muunin.h"
 #include "screen_reader.h"
 
 namespace {
-
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
-
-// Under a Wayland session the windows go to its X server (XWayland) where there is one: there
-// the window manager honours their fixed size and the About window's place beside the main
-// window, which a Wayland compositor decides for itself. Without one they are Wayland windows.
-// A platform the user names always wins.
-void ChoosePlatform() {
-  if (IsSet("QT_QPA_PLATFORM")) return;
-  if (IsSet("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  } else if (IsSet("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "wayland");
-  }
-}
-
-// The display the chosen platform opens, for the one line that says it cannot.
-QByteArray DisplayName() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (platform.startsWith("wayland")) return "WAYLAND_DISPLAY=" + qgetenv("WAYLAND_DISPLAY");
-  if (platform.startsWith("xcb")) return "DISPLAY=" + qgetenv("DISPLAY");
-  return "QT_QPA_PLATFORM=" + platform;
-}
 
 // A display that cannot be opened makes Qt print a page of plugin messages and abort. While the
 // application starts, its messages are held back: a failure is one line and exit 1, and after a
@@ -44,7 +19,7 @@ QByteArray DisplayName() {
 std::vector<std::pair<QtMsgType, QString>> heldMessages;
 void StartingHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "tuopora: cannot open the display (%s)\n", DisplayName().constData());
+    std::fprintf(stderr, "tuopora: cannot open the display (%s)\n", display::Name().constData());
     std::_Exit(1);
   }
   heldMessages.emplace_back(type, message);
@@ -74,11 +49,7 @@ class FrameCentring : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
-    std::fputs("tuopora: no display to show the window on (DISPLAY is not set)\n", stderr);
-    return 1;
-  }
-  ChoosePlatform();
+  if (!display::Choose()) return 1;
   const QtMessageHandler defaultHandler = qInstallMessageHandler(StartingHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(defaultHandler);
