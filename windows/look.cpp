@@ -13,7 +13,11 @@ namespace look {
 namespace {
 
 bool PreferredFamilyInstalled() {
-  static const bool installed = QFontInfo(QFont(kFamily)).family() == kFamily;
+  static const bool installed = [] {
+    QFont font;
+    font.setFamilies(PreferredFamilies());
+    return PreferredFamilies().contains(QFontInfo(font).family());
+  }();
   return installed;
 }
 
@@ -36,8 +40,17 @@ void FitSubstitute(QFont& font) {
 
 }  // namespace
 
+QStringList PreferredFamilies() {
+#ifdef Q_OS_WIN
+  return {"Microsoft Sans Serif", "MS Sans Serif"};
+#else
+  return {"Liberation Sans Narrow"};
+#endif
+}
+
 QFont Font(double points, bool bold) {
-  QFont font(kFamily);
+  QFont font;
+  font.setFamilies(PreferredFamilies());
   font.setPixelSize(qRound(points * 96.0 / 72.0));
   font.setBold(bold);
   if (!PreferredFamilyInstalled()) FitSubstitute(font);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
+#include <QStringList>
 
 namespace look {
 
@@ -17,10 +18,12 @@ inline QRect Twips(int left, int top, int width, int height) {
   return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
 }
 
-// The family that stands in for "MS Sans Serif": narrow enough for every caption to fit its box.
-inline constexpr char kFamily[] = "Liberation Sans Narrow";
+// The families that stand in for "MS Sans Serif", the first one installed: on Windows its
+// TrueType successor, which every Windows has and the form was laid out in, or Wine's own
+// TrueType "MS Sans Serif"; elsewhere a family narrow enough for every caption to fit its box.
+QStringList PreferredFamilies();
 
-// The room the captions were fitted to, measured in the preferred family and given in ems: the
+// The room a substitute is fitted to, measured in Liberation Sans Narrow and given in ems: the
 // width of a line of the tightest captions, regular and bold, and the height of a line.
 inline constexpr char kWidthSample[] =
     "Juontiaika h Palaminen h Sukupuoli Kappaleita Pulloina III apu@example.org";

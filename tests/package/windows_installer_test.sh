@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine: a silent install puts the program, the DLLs and plugins it
+# needs and a Start-menu entry in place; the program starts from there and closes with Alt+F4;
+# the window tests, run from the install folder with nothing but what was installed, compute the
+# worked runs; a silent uninstall leaves nothing behind. Run with WINEPREFIX set (script/wine).
+#   windows_installer_test.sh INSTALLER.exe windows_test.exe
+set -euo pipefail
+installer=$(realpath "$1") windows_test=$(realpath "$2")
+drive_c=$WINEPREFIX/drive_c
+folder=$drive_c/Tuopora
+fail() {
+  echo "windows_installer_test: $*" >&2
+  exit 1
+}
+registry_has() { wine reg query "$1" >/dev/null 2>&1; }
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tuopora'
+
+wine "$installer" /S '/D=C:\Tuopora'
+wineserver --wait
+for file in tuopora.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+  styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll \
+  Uninstall.exe; do
+  [ -f "$folder/$file" ] || fail "not installed: $file"
+done
+shortcut=$(find "$drive_c" -name 'Tuopora 1.3.lnk' | head -n 1)
+[ -n "$shortcut" ] || fail "no Start-menu entry"
+registry_has "$uninstall_key" || fail "not registered for uninstalling"
+echo "ok: installed, with a Start-menu entry: ${shortcut#"$drive_c"/}"
+
+# The installed program, on an X server of its own: its window appears, and Alt+F4 ends it.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  cd "$1" && wine tuopora.exe & program=$!
+  window=$(timeout 60 xdotool search --sync --name "^Tuopora 1.3$" | head -n 1)
+  [ -n "$window" ] || exit 2
+  sleep 1
+  xdotool windowactivate --sync "$window" key alt+F4
+  wait "$program"' _ "$folder" || fail "the installed program did not start and close (exit $?)"
+echo "ok: the installed program starts, and closes with Alt+F4"
+
+cp "$windows_test" "$folder/"
+(cd "$folder" && WINEPATH= LANG=fi_FI.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  wine windows_test.exe >/dev/null) || fail "the window tests failed with the installed DLLs"
+rm "$folder/windows_test.exe"
+echo "ok: worked runs computed with only the installed files"
+
+wine "$folder/Uninstall.exe" /S
+wineserver --wait
+[ ! -e "$folder" ] || fail "left behind: $(find "$folder" | head -n 5)"
+[ -z "$(find "$drive_c" -name 'Tuopora 1.3.lnk')" ] || fail "the Start-menu entry is left"
+! registry_has "$uninstall_key" || fail "the uninstall entry is left in the registry"
+! registry_has 'HKLM\Software\Tuopora' || fail "the install key is left in the registry"
+echo "windows_installer_test: passed"
