@@ -1,10 +1,13 @@
 #include "fixed_size.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <vector>
 
 namespace fixed_size {
 
@@ -12,18 +15,40 @@ namespace {
 
 constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
 
+bool OnWayland() {
+  return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
 class Keeper : public QObject {
  public:
   explicit Keeper(QWidget* window) : QObject(window), window_(window) {
     window->installEventFilter(this);
   }
 
+  // Frees the native window of its fixed size for one configure from the compositor (see
+  // ConfigureGuard), and says whether it did.
+  bool Release() {
+    if (givenIn_ || !Fixed().isValid() || window_->windowHandle() == nullptr) return false;
+    window_->windowHandle()->setMinimumSize(QSize(0, 0));
+    window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    return true;
+  }
+
+  // After the configure: fixed again if the compositor left the size alone, else given in
+  // until restored.
+  void Settle() {
+    if (window_->windowHandle() == nullptr) return;
+    if (window_->windowHandle()->geometry().size() == Fixed()) {
+      window_->windowHandle()->setMinimumSize(Fixed());
+      window_->windowHandle()->setMaximumSize(Fixed());
+    } else {
+      GiveIn();
+    }
+  }
+
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
-      case QEvent::Show:
-        if (!watching_ && QGuiApplication::platformName() == QLatin1String("wayland")) Watch();
-        break;
       case QEvent::WindowStateChange:
         if (window_->windowState() & kLarger) {
           QTimer::singleShot(0, window_, [this] { window_->setWindowState(Qt::WindowNoState); });
@@ -55,30 +80,55 @@ class Keeper : public QObject {
     return minimum == window_->maximumSize() ? minimum : QSize();
   }
 
-  // The title bar asks the compositor to maximise through the window's state, which is seen
-  // here at once, before the compositor answers with the size it demands.
-  void Watch() {
-    watching_ = true;
-    connect(window_->windowHandle(), &QWindow::windowStateChanged, this,
-            [this](Qt::WindowState state) {
-              if (!(state & kLarger) || givenIn_ || !Fixed().isValid()) return;
-              fixed_ = Fixed();
-              givenIn_ = true;
-              window_->setMinimumSize(0, 0);
-              window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            });
+  void GiveIn() {
+    fixed_ = Fixed();
+    givenIn_ = true;
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
 
   QWidget* window_;
-  bool watching_ = false;
   bool givenIn_ = false;  // on Wayland, free to take the compositor's size until restored
   QSize fixed_;           // meanwhile, the size to return to
+};
+
+// Qt's Wayland windows apply each configure from the compositor in a queued call, and clamp the
+// size it demands to the window's minimum and maximum size; a maximised or full-screen window
+// that keeps another size breaks the protocol and is disconnected. Qt says that the state
+// changed only later, so every fixed window is freed for the length of each such call: it takes
+// whatever size the compositor demands, and is fixed again if that was its own.
+class ConfigureGuard : public QObject {
+ public:
+  static void Add(Keeper* keeper) {
+    static ConfigureGuard* guard = new ConfigureGuard;
+    guard->keepers_.emplace_back(keeper);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MetaCall || !watched->inherits("QtWaylandClient::QWaylandWindow"))
+      return false;
+    std::erase_if(keepers_, [](const QPointer<Keeper>& keeper) { return keeper.isNull(); });
+    std::vector<QPointer<Keeper>> released;
+    for (const QPointer<Keeper>& keeper : keepers_)
+      if (keeper->Release()) released.push_back(keeper);
+    watched->event(event);  // the call itself, while the windows are free
+    for (const QPointer<Keeper>& keeper : released)
+      if (keeper) keeper->Settle();
+    return true;
+  }
+
+ private:
+  ConfigureGuard() : QObject(qApp) { qApp->installEventFilter(this); }
+
+  std::vector<QPointer<Keeper>> keepers_;
 };
 
 }  // namespace
 
 void Keep(QWidget* window) {
-  new Keeper(window);
+  auto* keeper = new Keeper(window);
+  if (OnWayland()) ConfigureGuard::Add(keeper);
 }
 
 }  // namespace fixed_size

@@ -6,8 +6,10 @@ Runs the program twice: started as the README says it runs under a Wayland sessi
 WAYLAND_DISPLAY and the compositor's XWayland DISPLAY set: it goes to XWayland), and as a native
 Wayland client (no DISPLAY). Each time it maximises each window from its title bar (a double
 click under XWayland, whose frames offer no maximise button; Qt's own Wayland title bar has one),
-checks the program still runs and keeps both windows' sizes, does the same with a message box,
-minimises the About window on Wayland (which hands control back, as its "OK" does),
+checks the program still runs and keeps both windows' sizes, does the same with a message box;
+natively, every way weston maximises, twice, each window fixed at its size again after each,
+and minimising the About window (which hands
+control back, as its "OK" does);
 computes a worked run and ends with "Lopeta". Run inside an X server and a D-Bus session of their own, as ctest does:
     xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
 """
@@ -163,6 +165,31 @@ def on_xwayland(program, app, display):
     close_message_box(app, "Täytä tiedot!")
 
 
+def fixed(app, role):
+    """Whether the window of that role is fixed at its size, as a screen reader is told."""
+    window = wait_for(role, lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.getRole() == role and
+        n.getState().contains(pyatspi.STATE_VISIBLE)))
+    return not window.getState().contains(pyatspi.STATE_RESIZABLE)
+
+
+def maximise_every_way(program, app, what, role, button, in_place):
+    """weston's ways to maximise the active window, each twice: the maximise button, a double
+    click on the title (beside the button) and Super+Shift+M. Each time the program runs on, the
+    window is back in place and fixed at its size again."""
+    bx, by = button
+    ways = [("its maximise button", lambda: click(bx + 8, by + 8)),
+            ("a double click on its title", lambda: click(bx - 60, by + 8, times=2)),
+            ("Super+Shift+M", lambda: (run("xdotool", "key", "super+shift+m"), time.sleep(1.5)))]
+    for way, maximise in ways:
+        for time_ in ("once", "twice"):
+            maximise()
+            done = f"{what} maximised by {way}, {time_}"
+            expect_running(program, app, done)
+            expect(f"{done}: in place", in_place(), True)
+            expect(f"{done}: fixed at its size", fixed(app, role), True)
+
+
 def on_wayland(program, app):
     """A native Wayland client: Qt draws the title bars, with a maximise button 40 pixels left
     of the right edge and 15 below the top."""
@@ -171,17 +198,17 @@ def on_wayland(program, app):
     expect("main window with its title bar", (right - left, bottom - top),
            (MAIN_SIZE[0] + 6, MAIN_SIZE[1] + 33))
     button = before[top + 7:top + 23, right - 48:right - 32].copy()  # maximise, while active
-    click(right - 40, top + 15)
-    expect_running(program, app, "after maximise on the main window")
-    expect("main window's place and size", drawn_box(screen()), (left, top, right, bottom))
+    expect("main window fixed at its size", fixed(app, pyatspi.ROLE_FRAME), True)
+    maximise_every_way(program, app, "the main window", pyatspi.ROLE_FRAME,
+                       (right - 48, top + 7),
+                       lambda: drawn_box(screen()) == (left, top, right, bottom))
 
     click(left + 3 + 100, top + 30 + 260)  # Tietoja
     # The About window is now the active one, and only an active title bar has that button.
     places = wait_for("the About window's maximise button", lambda: find(screen(), button))
     bx, by = places[0]
-    click(bx + 8, by + 8)
-    expect_running(program, app, "after maximise on the About window")
-    expect("About window's maximise button in place", find(screen(), button), [(bx, by)])
+    maximise_every_way(program, app, "the About window", pyatspi.ROLE_DIALOG, (bx, by),
+                       lambda: find(screen(), button) == [(bx, by)])
     # Minimised, the About window could never be brought back here: it hands control back.
     click(bx + 8 - 23, by + 8)
     wait_for("the About window to go", lambda: about_window(app) is None)
@@ -194,11 +221,10 @@ def on_wayland(program, app):
     close_about(app)
 
     press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
-    message_box(app, "Täytä tiedot!")
+    box = message_box(app, "Täytä tiedot!")
     bx, by = wait_for("the message box's maximise button", lambda: find(screen(), button))[0]
-    click(bx + 8, by + 8)
-    expect_running(program, app, "after maximise on the message box")
-    expect("message box's maximise button in place", find(screen(), button), [(bx, by)])
+    maximise_every_way(program, app, "the message box", box.getRole(), (bx, by),
+                       lambda: find(screen(), button) == [(bx, by)])
     close_message_box(app, "Täytä tiedot!")
 
 
