@@ -29,4 +29,6 @@ set(CPACK_NSIS_CONTACT "apu@example.org")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit installer for a 64-bit program (Debian's NSIS has the amd64 stubs).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 include(CPack)

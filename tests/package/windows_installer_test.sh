@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine: a silent install puts the program, the DLLs and plugins it
 # needs and a Start-menu entry in place; the program starts from there and closes with Alt+F4;
-# the window tests, run from the install folder with nothing but what was installed, compute the
-# worked runs; a silent uninstall leaves nothing behind. Run with WINEPREFIX set (script/wine).
-#   windows_installer_test.sh INSTALLER.exe windows_test.exe
+# the window tests, run from the install folder with nothing but what was installed (and Qt's
+# test library), compute the worked runs; a silent uninstall leaves nothing behind. Run with
+# WINEPREFIX and an X display set (script/windows does both).
+#   windows_installer_test.sh INSTALLER.exe windows_test.exe Qt6Test.dll
 set -euo pipefail
-installer=$(realpath "$1") windows_test=$(realpath "$2")
+installer=$(realpath "$1") windows_test=$(realpath "$2") testlib=$(realpath "$3")
 drive_c=$WINEPREFIX/drive_c
 folder=$drive_c/Tuopora
 fail() {
@@ -27,20 +28,20 @@ shortcut=$(find "$drive_c" -name 'Tuopora 1.3.lnk' | head -n 1)
 registry_has "$uninstall_key" || fail "not registered for uninstalling"
 echo "ok: installed, with a Start-menu entry: ${shortcut#"$drive_c"/}"
 
-# The installed program, on an X server of its own: its window appears, and Alt+F4 ends it.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  cd "$1" && wine tuopora.exe & program=$!
-  window=$(timeout 60 xdotool search --sync --name "^Tuopora 1.3$" | head -n 1)
-  [ -n "$window" ] || exit 2
-  sleep 1
-  xdotool windowactivate --sync "$window" key alt+F4
-  wait "$program"' _ "$folder" || fail "the installed program did not start and close (exit $?)"
+# The installed program: its window appears, and Alt+F4 ends it with exit 0.
+(cd "$folder" && WINEPATH= wine tuopora.exe) &
+program=$!
+window=$(timeout 60 xdotool search --sync --name '^Tuopora 1.3$' | head -n 1) ||
+  fail "the installed program shows no window"
+sleep 1
+xdotool key --window "$window" alt+F4
+wait "$program" || fail "the installed program ended with $?"
 echo "ok: the installed program starts, and closes with Alt+F4"
 
-cp "$windows_test" "$folder/"
-(cd "$folder" && WINEPATH= LANG=fi_FI.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  wine windows_test.exe >/dev/null) || fail "the window tests failed with the installed DLLs"
-rm "$folder/windows_test.exe"
+cp "$windows_test" "$testlib" "$folder/"
+(cd "$folder" && WINEPATH= LANG=fi_FI.UTF-8 wine windows_test.exe >/dev/null) ||
+  fail "the window tests failed with the installed DLLs"
+rm "$folder/windows_test.exe" "$folder/Qt6Test.dll"
 echo "ok: worked runs computed with only the installed files"
 
 wine "$folder/Uninstall.exe" /S
