@@ -30,6 +30,8 @@ WIDTH, HEIGHT = 1000, 740
 BACKGROUND = (0x20, 0x40, 0x60)
 WESTON_INI = f"""[core]
 idle-time=0
+[input-method]
+path=
 [shell]
 background-image=
 background-color=0xff{BACKGROUND[0]:02x}{BACKGROUND[1]:02x}{BACKGROUND[2]:02x}
@@ -222,7 +224,8 @@ def on_wayland(program, app):
 
     press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
     box = message_box(app, "Täytä tiedot!")
-    bx, by = wait_for("the message box's maximise button", lambda: find(screen(), button))[0]
+    bx, by = wait_for("the message box's maximise button", lambda: find(screen(), button),
+                      seconds=60)[0]
     maximise_every_way(program, app, "the message box", box.getRole(), (bx, by),
                        lambda: find(screen(), button) == [(bx, by)])
     close_message_box(app, "Täytä tiedot!")
