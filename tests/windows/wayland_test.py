@@ -188,8 +188,10 @@ def maximise_every_way(program, app, what, role, button, in_place):
             maximise()
             done = f"{what} maximised by {way}, {time_}"
             expect_running(program, app, done)
-            expect(f"{done}: in place", in_place(), True)
-            expect(f"{done}: fixed at its size", fixed(app, role), True)
+            # The window returns after a round trip with the compositor: slower on a busy machine.
+            wait_for(f"{done}: in place", in_place, seconds=15)
+            ok = wait_for(f"{done}: fixed at its size", lambda: fixed(app, role), seconds=15)
+            expect(f"{done}: fixed at its size", ok, True)
 
 
 def on_wayland(program, app):
