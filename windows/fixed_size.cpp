@@ -39,8 +39,7 @@ class Keeper : public QObject {
   void Settle() {
     if (window_->windowHandle() == nullptr) return;
     if (window_->windowHandle()->geometry().size() == Fixed()) {
-      window_->windowHandle()->setMinimumSize(Fixed());
-      window_->windowHandle()->setMaximumSize(Fixed());
+      FixNative(Fixed());
     } else {
       GiveIn();
     }
@@ -59,6 +58,7 @@ class Keeper : public QObject {
         if (givenIn_) {
           if (window_->size() == fixed_) {  // restored as the compositor configured it
             window_->setFixedSize(fixed_);
+            FixNative(fixed_);
             givenIn_ = false;
           }
         } else if (Fixed().isValid() && window_->size() != Fixed()) {
@@ -78,6 +78,17 @@ class Keeper : public QObject {
   QSize Fixed() const {
     const QSize minimum = window_->minimumSize();
     return minimum == window_->maximumSize() ? minimum : QSize();
+  }
+
+  // Qt 6.4 tells a Wayland compositor the inside of a window as its smallest and largest size,
+  // where the compositor counts the title bar Qt draws around it: mutter holds the whole window
+  // to that size and the title bar's height is cut from the inside. So the largest size here
+  // counts the frame too. Qt keeps the inside at least the smallest size and the compositor
+  // keeps the whole window within the largest, which leaves the fixed size alone to both.
+  void FixNative(QSize size) {
+    QWindow* native = window_->windowHandle();
+    native->setMinimumSize(size);
+    native->setMaximumSize(OnWayland() ? size.grownBy(native->frameMargins()) : size);
   }
 
   void GiveIn() {

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The program as a native Wayland client of mutter, GNOME's compositor (nested in the X server
+the test runs in, without XWayland): mutter holds a window to the largest size it asks for,
+title bar included, so each window must be drawn whole, its inside at its fixed size with Qt's
+title bar above it. Then the About window and a message box, each whole, a worked run and
+"Lopeta", exit 0. Run inside an X server and a D-Bus session of their own, as ctest does:
+    xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+import pyatspi
+
+from accessibility_test import close_message_box, expect, message_box, press, start, wait_for
+from wayland_test import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, fixed,
+                          window_size, worked_run_and_quit)
+
+TITLE_BAR = (6, 33)  # what Qt's title bar and frame add to a window's inside
+
+
+def screen():
+    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(HEIGHT, WIDTH, 3)
+
+
+def drawn_size(before, after):
+    """Width and height of what changed between two pictures of the screen (mutter's background
+    is not drawn twice alike to the last grey level)."""
+    change = numpy.abs(before.astype(int) - after.astype(int)).max(axis=2)
+    rows, columns = numpy.nonzero(change > 40)
+    if len(rows) == 0:
+        return 0, 0
+    return columns.max() - columns.min() + 1, rows.max() - rows.min() + 1
+
+
+def whole(size):
+    return size[0] + TITLE_BAR[0], size[1] + TITLE_BAR[1]
+
+
+def main():
+    binary = sys.argv[1]
+    with tempfile.TemporaryDirectory() as runtime:
+        os.chmod(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "DISPLAY")}
+        env.update(XDG_RUNTIME_DIR=runtime, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{WIDTH}x{HEIGHT}")
+        log = os.path.join(runtime, "mutter.log")
+        mutter = subprocess.Popen(
+            ["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=tuopora-gnome"],
+            env=dict(env, DISPLAY=os.environ["DISPLAY"]), stdout=open(log, "w"),
+            stderr=subprocess.STDOUT)
+        program = None
+        try:
+            wait_for("mutter", lambda: os.path.exists(os.path.join(runtime, "tuopora-gnome")))
+            time.sleep(2)
+            desktop = screen()
+            program, app = start(binary, dict(
+                env, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
+                LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="",
+                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"))
+            wait_for("the main window drawn", lambda: drawn_size(desktop, screen())[0] > 0)
+            time.sleep(2)
+            expect("main window inside", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
+            main_window = screen()
+            expect("main window drawn whole", drawn_size(desktop, main_window), whole(MAIN_SIZE))
+
+            press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+            wait_for("the About window", lambda: about_window(app))
+            time.sleep(2)
+            expect("About window inside", window_size(app, pyatspi.ROLE_DIALOG), ABOUT_SIZE)
+            press(about_window(app), "OK", pyatspi.ROLE_PUSH_BUTTON)
+            wait_for("the About window to close", lambda: about_window(app) is None)
+
+            press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
+            box = message_box(app, "Täytä tiedot!")
+            time.sleep(2)
+            # A box cut short would have been freed of its size, to take the compositor's.
+            expect("message box fixed at its size", fixed(app, box.getRole()), True)
+            close_message_box(app, "Täytä tiedot!")
+
+            worked_run_and_quit(program, app)
+        except Exception:
+            print(open(log, errors="replace").read()[-3000:])
+            raise
+        finally:
+            if program is not None and program.poll() is None:
+                program.kill()
+            mutter.terminate()
+            mutter.wait(timeout=10)
+    print("gnome_wayland_test: passed")
+
+
+if __name__ == "__main__":
+    main()
