@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include <QByteArrayList>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,15 +14,25 @@ bool IsSet(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
+// Whether the desktop is KDE Plasma (XDG_CURRENT_DESKTOP is a list: "KDE", or "ubuntu:KDE").
+bool OnPlasma() {
+  const QByteArrayList desktops = qgetenv("XDG_CURRENT_DESKTOP").split(':');
+  return desktops.contains("KDE");
+}
+
 }  // namespace
 
 // Under a Wayland session the windows go to its X server (XWayland) where there is one: there
 // the window manager honours their fixed size and the About window's place beside the main
-// window, which a Wayland compositor decides for itself. Without one they are Wayland windows.
-// A platform the user names always wins.
+// window, which a Wayland compositor decides for itself. Plasma is the exception: on a scaled
+// screen KWin enlarges X windows and blurs their text, where it draws Wayland windows sharp,
+// and it also draws their title bars, as the fixed size asks. Without XWayland they are Wayland
+// windows. A platform the user names always wins.
 bool Choose() {
   if (IsSet("QT_QPA_PLATFORM")) return true;
-  if (IsSet("DISPLAY")) {
+  if (IsSet("WAYLAND_DISPLAY") && OnPlasma()) {
+    qputenv("QT_QPA_PLATFORM", "wayland");
+  } else if (IsSet("DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   } else if (IsSet("WAYLAND_DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "wayland");

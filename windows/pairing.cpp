@@ -1,6 +1,7 @@
 #include "pairing.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
@@ -24,8 +25,12 @@ void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
 void BringBack(QWidget* dialog) {
   if (dialog->windowState() & Qt::WindowMinimized)
     dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
-  dialog->raise();
-  dialog->activateWindow();
+  // Once the click or activation that called for it has been handled: the activation that comes
+  // last wins, and a Wayland compositor may be asked to activate the window clicked meanwhile.
+  QTimer::singleShot(0, dialog, [dialog] {
+    dialog->raise();
+    dialog->activateWindow();
+  });
 }
 
 }  // namespace pairing

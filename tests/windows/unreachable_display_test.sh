@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A display that is named but cannot be opened, X11 or Wayland, and no display at all: each is one
-# line on standard error that names what was tried, and exit 1, not Qt's page of plugin messages
+# line on standard error that names what was tried (under Plasma's Wayland session, Wayland), and exit 1, not Qt's page of plugin messages
 # and an abort. And a good start is left alone: a platform the user names is the one used, and
 # what Qt says while starting is still printed.
 #   unreachable_display_test.sh PATH/TO/tuopora
@@ -26,7 +26,12 @@ check() {
 check "an X display nobody serves" "DISPLAY=:9973" -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9973
 check "a Wayland display nobody serves" "WAYLAND_DISPLAY=nobody" \
   -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=nobody
-check "both, X tried first" "DISPLAY=:9973" -u QT_QPA_PLATFORM DISPLAY=:9973 WAYLAND_DISPLAY=nobody
+check "both, X tried first" "DISPLAY=:9973" -u QT_QPA_PLATFORM DISPLAY=:9973 WAYLAND_DISPLAY=nobody \
+  XDG_CURRENT_DESKTOP=GNOME
+check "both under Plasma, Wayland tried first" "WAYLAND_DISPLAY=nobody" -u QT_QPA_PLATFORM \
+  DISPLAY=:9973 WAYLAND_DISPLAY=nobody XDG_CURRENT_DESKTOP=ubuntu:KDE
+check "an X display under Plasma without Wayland" "DISPLAY=:9973" -u QT_QPA_PLATFORM \
+  -u WAYLAND_DISPLAY DISPLAY=:9973 XDG_CURRENT_DESKTOP=KDE
 check "no display at all" "DISPLAY is not set" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
 
 # A good start: still running after a few seconds (the window stays until closed), on the
