@@ -9,14 +9,16 @@ class QWidget;
 
 namespace pairing {
 
-// When the window manager minimises `dialog`:
+// When `dialog` is minimised and Qt is told so:
 // - on X11, the main window is minimised with it, as most window managers do anyway (KWin does
 //   not for a non-modal dialog), and activating the main window brings it back (BringBack);
-// - on Wayland, `ok` runs (what the dialog's "OK" does): a program cannot restore a minimised
-//   window there, and Qt 6.4 is not told when the compositor restores it.
+// - on Wayland (by Qt's own title bar, as Qt is not told of a compositor's minimise), `ok` runs
+//   (what the dialog's "OK" does): no request restores a minimised window there (KWin's
+//   activation does, weston's has none), and Qt 6.4 is not told when the compositor restores it.
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok);
 
-// Shows `dialog` again if it was minimised, raises it and gives it the keyboard.
+// Shows `dialog` again if it was minimised, raises it and gives it the keyboard (on Wayland,
+// asks the compositor to activate it, which KWin does even for a window it minimised).
 void BringBack(QWidget* dialog);
 
 }  // namespace pairing
