@@ -33,8 +33,10 @@ def descendant(root, name, role, description=None):
 
 
 def application(pid):
+    """The program's windows on the bus, once there are any. Where Qt draws with GTK's theme (on
+    GNOME and Xfce), GTK puts an empty application of the same process on the bus too."""
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
+        if app is not None and app.get_process_id() == pid and app.childCount > 0:
             return app
     return None
 

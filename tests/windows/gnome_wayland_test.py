@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
-"""The program as a native Wayland client of mutter, GNOME's compositor (nested in the X server
-the test runs in, without XWayland): mutter holds a window to the largest size it asks for,
-title bar included, so each window must be drawn whole, its inside at its fixed size with Qt's
-title bar above it. Then the About window and a message box, each whole, a worked run and
-"Lopeta", exit 0. Run inside an X server and a D-Bus session of their own, as ctest does:
+"""The program under mutter, GNOME's compositor, nested in the X server the test runs in.
+
+As a native Wayland client (without XWayland): mutter holds a window to the largest size it asks
+for, title bar included, so each window must be drawn whole, its inside at its fixed size with
+Qt's title bar above it. Then the About window and a message box, each whole, a worked run and
+"Lopeta", exit 0.
     xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora
+
+With --200, GNOME at 200 %: started as GNOME starts it, the program goes to XWayland, which
+mutter shows pixel for pixel; GNOME's settings daemon sets Xft.dpi to 192 (done here by hand), and
+the main window must be twice its size, its text drawn sharp.
+    xvfb-run -a -s "-screen 0 2000x1480x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora --200
 """
+import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -16,16 +24,17 @@ import numpy
 import pyatspi
 
 from accessibility_test import close_message_box, expect, message_box, press, start, wait_for
+from plasma_wayland_test import sharp_edges
 from wayland_test import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, fixed,
                           window_size, worked_run_and_quit)
 
 TITLE_BAR = (6, 33)  # what Qt's title bar and frame add to a window's inside
 
 
-def screen():
+def screen(width=WIDTH, height=HEIGHT):
     raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
                          capture_output=True).stdout
-    return numpy.frombuffer(raw, numpy.uint8).reshape(HEIGHT, WIDTH, 3)
+    return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 3)
 
 
 def drawn_size(before, after):
@@ -42,55 +51,108 @@ def whole(size):
     return size[0] + TITLE_BAR[0], size[1] + TITLE_BAR[1]
 
 
+def start_mutter(runtime, env, *options):
+    log = os.path.join(runtime, "mutter.log")
+    mutter = subprocess.Popen(
+        ["mutter", "--nested", "--wayland", "--wayland-display=tuopora-gnome", *options],
+        env=dict(env, DISPLAY=os.environ["DISPLAY"]), stdout=open(log, "w"),
+        stderr=subprocess.STDOUT)
+    wait_for("mutter", lambda: os.path.exists(os.path.join(runtime, "tuopora-gnome")))
+    time.sleep(2)
+    return mutter, log
+
+
+def native(binary, runtime, env):
+    mutter, log = start_mutter(runtime, dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{WIDTH}x{HEIGHT}"),
+                               "--no-x11")
+    program = None
+    try:
+        desktop = screen()
+        program, app = start(binary, dict(
+            env, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
+            XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"))
+        wait_for("the main window drawn", lambda: drawn_size(desktop, screen())[0] > 0)
+        time.sleep(2)
+        expect("main window inside", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
+        main_window = screen()
+        expect("main window drawn whole", drawn_size(desktop, main_window), whole(MAIN_SIZE))
+
+        press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+        wait_for("the About window", lambda: about_window(app))
+        time.sleep(2)
+        expect("About window inside", window_size(app, pyatspi.ROLE_DIALOG), ABOUT_SIZE)
+        press(about_window(app), "OK", pyatspi.ROLE_PUSH_BUTTON)
+        wait_for("the About window to close", lambda: about_window(app) is None)
+
+        press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
+        box = message_box(app, "Täytä tiedot!")
+        time.sleep(2)
+        # A box cut short would have been freed of its size, to take the compositor's.
+        expect("message box fixed at its size", fixed(app, box.getRole()), True)
+        close_message_box(app, "Täytä tiedot!")
+
+        worked_run_and_quit(program, app)
+    except Exception:
+        print(open(log, errors="replace").read()[-3000:])
+        raise
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+        mutter.terminate()
+        mutter.wait(timeout=10)
+
+
+def xwayland_at_200_percent(binary, runtime, env):
+    mutter, log = start_mutter(runtime, dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS="2000x1480",
+                                             MUTTER_DEBUG_DUMMY_MONITOR_SCALES="2"))
+    program = None
+    try:
+        display = wait_for("mutter's XWayland", lambda: re.findall(
+            r"Using public X11 display (:\d+)", open(log).read()))[0]
+        xauthority = wait_for("its authority file", lambda: glob.glob(
+            os.path.join(runtime, ".mutter-Xwaylandauth.*")))[0]
+        x = dict(env, DISPLAY=display, XAUTHORITY=xauthority)
+        subprocess.run(["xrdb", "-merge"], input="Xft.dpi: 192\n", text=True, env=x, check=True)
+        program = subprocess.Popen([binary], env=dict(
+            x, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
+            XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8"))
+        window = wait_for("the main window on XWayland", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Tuopora 1.3$"], env=x,
+            capture_output=True, text=True).stdout.split())[0]
+        time.sleep(2)
+        info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
+                              text=True, check=True).stdout
+        field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+        left, top = field("Absolute upper-left X"), field("Absolute upper-left Y")
+        width, height = field("Width"), field("Height")
+        expect("main window on XWayland at 200 %", (width, height),
+               (2 * MAIN_SIZE[0], 2 * MAIN_SIZE[1]))
+        edges = sharp_edges(screen(2000, 1480)[top:top + height, left:left + width])
+        if edges < 4000:
+            raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected 4000 "
+                                 "or more")
+        print(f"ok: text sharp at 200 % ({edges} sharp edges)")
+    except Exception:
+        print(open(log, errors="replace").read()[-3000:])
+        raise
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+        mutter.terminate()
+        mutter.wait(timeout=10)
+
+
 def main():
     binary = sys.argv[1]
     with tempfile.TemporaryDirectory() as runtime:
         os.chmod(runtime, 0o700)
         env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "DISPLAY")}
-        env.update(XDG_RUNTIME_DIR=runtime, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{WIDTH}x{HEIGHT}")
-        log = os.path.join(runtime, "mutter.log")
-        mutter = subprocess.Popen(
-            ["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=tuopora-gnome"],
-            env=dict(env, DISPLAY=os.environ["DISPLAY"]), stdout=open(log, "w"),
-            stderr=subprocess.STDOUT)
-        program = None
-        try:
-            wait_for("mutter", lambda: os.path.exists(os.path.join(runtime, "tuopora-gnome")))
-            time.sleep(2)
-            desktop = screen()
-            program, app = start(binary, dict(
-                env, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
-                LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="",
-                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"))
-            wait_for("the main window drawn", lambda: drawn_size(desktop, screen())[0] > 0)
-            time.sleep(2)
-            expect("main window inside", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
-            main_window = screen()
-            expect("main window drawn whole", drawn_size(desktop, main_window), whole(MAIN_SIZE))
-
-            press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
-            wait_for("the About window", lambda: about_window(app))
-            time.sleep(2)
-            expect("About window inside", window_size(app, pyatspi.ROLE_DIALOG), ABOUT_SIZE)
-            press(about_window(app), "OK", pyatspi.ROLE_PUSH_BUTTON)
-            wait_for("the About window to close", lambda: about_window(app) is None)
-
-            press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
-            box = message_box(app, "Täytä tiedot!")
-            time.sleep(2)
-            # A box cut short would have been freed of its size, to take the compositor's.
-            expect("message box fixed at its size", fixed(app, box.getRole()), True)
-            close_message_box(app, "Täytä tiedot!")
-
-            worked_run_and_quit(program, app)
-        except Exception:
-            print(open(log, errors="replace").read()[-3000:])
-            raise
-        finally:
-            if program is not None and program.poll() is None:
-                program.kill()
-            mutter.terminate()
-            mutter.wait(timeout=10)
+        env["XDG_RUNTIME_DIR"] = runtime
+        if sys.argv[2:] == ["--200"]:
+            xwayland_at_200_percent(binary, runtime, env)
+        else:
+            native(binary, runtime, env)
     print("gnome_wayland_test: passed")
 
 

@@ -114,14 +114,20 @@ say("end");
         return pixels[:, :meta["width"] * 4].reshape(meta["height"], meta["width"], 4)[:, :, 2::-1]
 
 
-def sharp_edges(image):
-    """How many side-by-side pixel pairs inside the windows (below KWin's title bars, which KWin
-    draws sharp either way) differ by more than 100 of 255 grey levels. Text drawn at full
-    resolution has thousands; an enlarged window's text, a few hundred."""
+def sharp_edges(inside):
+    """How many side-by-side pixel pairs of a window's inside differ by more than 100 of 255 grey
+    levels. Text drawn at a 200 % screen's full resolution has thousands; a window enlarged
+    from 100 %, a few hundred."""
+    grey = inside.astype(float).mean(axis=2)
+    return int((numpy.abs(numpy.diff(grey, axis=1)) > 100).sum())
+
+
+def main_window_inside(image):
+    """The main window below KWin's title bar (which KWin draws sharp either way), alone on the
+    black workspace."""
     grey = image.astype(float).mean(axis=2)
-    rows, columns = numpy.nonzero(grey > 20)  # the workspace around the windows is black
-    inside = grey[rows.min() + 40 * SCALE:rows.max(), columns.min():columns.max()]
-    return int((numpy.abs(numpy.diff(inside, axis=1)) > 100).sum())
+    rows, columns = numpy.nonzero(grey > 20)
+    return image[rows.min() + 40 * SCALE:rows.max(), columns.min():columns.max()]
 
 
 def about_shown(app):
@@ -156,7 +162,7 @@ def holds_keyboard(kwin, app, role, what):
 def scenario(kwin, app):
     wait_for("the main window", lambda: active(app, pyatspi.ROLE_FRAME))
     time.sleep(1)
-    edges = sharp_edges(kwin.screenshot())
+    edges = sharp_edges(main_window_inside(kwin.screenshot()))
     if edges < 4000:
         raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected 4000 or more")
     print(f"ok: text sharp at 200 % ({edges} sharp edges)")
