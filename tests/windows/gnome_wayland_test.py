@@ -3,8 +3,8 @@
 
 As a native Wayland client (without XWayland): mutter holds a window to the largest size it asks
 for, title bar included, so each window must be drawn whole, its inside at its fixed size with
-Qt's title bar above it. Then the About window and a message box, each whole, a worked run and
-"Lopeta", exit 0.
+Qt's title bar above it. Then the About window, whole, keeps the keyboard when the main window
+is clicked; a message box, whole; a worked run and "Lopeta", exit 0.
     xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora
 
 With --200, GNOME at 200 %: started as GNOME starts it, the program goes to XWayland, which
@@ -37,14 +37,28 @@ def screen(width=WIDTH, height=HEIGHT):
     return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 3)
 
 
-def drawn_size(before, after):
-    """Width and height of what changed between two pictures of the screen (mutter's background
-    is not drawn twice alike to the last grey level)."""
+def drawn_box(before, after):
+    """Left, top, width and height of what changed between two pictures of the screen (mutter's
+    background is not drawn twice alike to the last grey level)."""
     change = numpy.abs(before.astype(int) - after.astype(int)).max(axis=2)
     rows, columns = numpy.nonzero(change > 40)
     if len(rows) == 0:
-        return 0, 0
-    return columns.max() - columns.min() + 1, rows.max() - rows.min() + 1
+        return 0, 0, 0, 0
+    return (columns.min(), rows.min(), columns.max() - columns.min() + 1,
+            rows.max() - rows.min() + 1)
+
+
+def human_click(x, y):
+    """A click as a hand makes it: the pointer comes to rest, the button is held a moment."""
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "mousedown", "1",
+                    "sleep", "0.25", "mouseup", "1"], check=True)
+    time.sleep(1)
+
+
+def active_about(app):
+    return pyatspi.findDescendant(app, lambda n: n is not None and
+                                  n.getRole() == pyatspi.ROLE_DIALOG and
+                                  n.getState().contains(pyatspi.STATE_ACTIVE))
 
 
 def whole(size):
@@ -72,18 +86,23 @@ def native(binary, runtime, env):
             env, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
             XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"))
-        wait_for("the main window drawn", lambda: drawn_size(desktop, screen())[0] > 0)
+        wait_for("the main window drawn", lambda: drawn_box(desktop, screen())[2] > 0)
         time.sleep(2)
         expect("main window inside", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
-        main_window = screen()
-        expect("main window drawn whole", drawn_size(desktop, main_window), whole(MAIN_SIZE))
+        left, top, *size = drawn_box(desktop, screen())
+        expect("main window drawn whole", tuple(size), whole(MAIN_SIZE))
 
         press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
         wait_for("the About window", lambda: about_window(app))
         time.sleep(2)
         expect("About window inside", window_size(app, pyatspi.ROLE_DIALOG), ABOUT_SIZE)
-        press(about_window(app), "OK", pyatspi.ROLE_PUSH_BUTTON)
-        wait_for("the About window to close", lambda: about_window(app) is None)
+        # A click on the main window (its list, clear of the About window, which mutter puts
+        # below it) leaves the keyboard with the About window: Enter presses its OK.
+        human_click(left + 300, top + 150)
+        expect("the About window active after a click on the main window",
+               active_about(app) is not None, True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        wait_for("Enter to close the About window", lambda: about_window(app) is None)
 
         press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
         box = message_box(app, "Täytä tiedot!")
