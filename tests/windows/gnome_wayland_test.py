@@ -3,8 +3,8 @@
 
 As a native Wayland client (without XWayland): mutter holds a window to the largest size it asks
 for, title bar included, so each window must be drawn whole, its inside at its fixed size with
-Qt's title bar above it. Then the About window, whole, keeps the keyboard when the main window
-is clicked; a message box, whole; a worked run and "Lopeta", exit 0.
+Qt's title bar above it, and so after it is maximised by mutter's key or Qt's title bar, twice.
+Then the About window, whole, keeps the keyboard when the main window is clicked; a message box, whole; a worked run and "Lopeta", exit 0.
     xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora
 
 With --200, GNOME at 200 %: started as GNOME starts it, the program goes to XWayland, which
@@ -25,13 +25,16 @@ import pyatspi
 
 from accessibility_test import close_message_box, expect, message_box, press, start, wait_for
 from plasma_wayland_test import sharp_edges
-from wayland_test import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, fixed,
-                          window_size, worked_run_and_quit)
+from wayland_test import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, expect_running,
+                          fixed, window_size, worked_run_and_quit)
 
 TITLE_BAR = (6, 33)  # what Qt's title bar and frame add to a window's inside
 
 
 def screen(width=WIDTH, height=HEIGHT):
+    """The screen as rows of RGB, the pointer parked in the bottom right corner."""
+    subprocess.run(["xdotool", "mousemove", str(width - 1), str(height - 1), "sleep", "0.3"],
+                   check=True)
     raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
                          capture_output=True).stdout
     return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 3)
@@ -41,6 +44,7 @@ def drawn_box(before, after):
     """Left, top, width and height of what changed between two pictures of the screen (mutter's
     background is not drawn twice alike to the last grey level)."""
     change = numpy.abs(before.astype(int) - after.astype(int)).max(axis=2)
+    change[-24:, -24:] = 0  # the parked pointer
     rows, columns = numpy.nonzero(change > 40)
     if len(rows) == 0:
         return 0, 0, 0, 0
@@ -91,6 +95,22 @@ def native(binary, runtime, env):
         expect("main window inside", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
         left, top, *size = drawn_box(desktop, screen())
         expect("main window drawn whole", tuple(size), whole(MAIN_SIZE))
+        # mutter's maximise key and a double click on Qt's title bar, each twice: the window is
+        # back, whole and in place, each time.
+        ways = [("Super+Up", lambda: subprocess.run(
+                    ["xdotool", "mousemove", str(left + 300), str(top + 150), "sleep", "0.3",
+                     "key", "super+Up"], check=True)),
+                ("a double click on its title", lambda: subprocess.run(
+                    ["xdotool", "mousemove", str(left + 150), str(top + 12), "sleep", "0.3",
+                     "click", "--repeat", "2", "--delay", "80", "1"], check=True))]
+        for way, maximise in ways:
+            for time_ in ("once", "twice"):
+                maximise()
+                done = f"the main window maximised by {way}, {time_}"
+                expect_running(program, app, done)
+                wait_for(f"{done}: back whole and in place", lambda: drawn_box(
+                    desktop, screen()) == (left, top, *whole(MAIN_SIZE)), seconds=15)
+                print(f"ok: {done}: back whole and in place")
 
         press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
         wait_for("the About window", lambda: about_window(app))
