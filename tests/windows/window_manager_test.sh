@@ -10,7 +10,9 @@
 # main window is activated as a task bar does, Enter and Escape, every way to ask for a maximised
 # window leaving each window at its size, and the title bar's close control and "Lopeta" ending
 # the program with exit 0.
-#   window_manager_test.sh openbox|kwin|mutter|xfwm4 PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
+# Under GNOME's Wayland session too: mutter as a nested Wayland compositor, the program on its
+# XWayland, as the program chooses there.
+#   window_manager_test.sh openbox|kwin|mutter|mutter-wayland|xfwm4 PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
 set -euo pipefail
 if [ "${1:-}" != "--inside-x" ]; then
   exec xvfb-run -a -n 120 -s "-screen 0 1024x768x24" dbus-run-session -- "$0" --inside-x "$@"
@@ -42,9 +44,34 @@ start_wm() {
     openbox) openbox ;;
     kwin) kwin_x11 --replace ;;
     mutter) mutter --replace --x11 ;;
+    # GNOME's Wayland session: mutter as a Wayland compositor, nested in Xvfb at its size, its
+    # XWayland the program's display.
+    mutter-wayland)
+      MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland \
+        --wayland-display=tuopora-wm
+      ;;
     xfwm4) xfwm4 --replace --compositor=off ;;
     *) fail "unknown window manager" ;;
   esac
+}
+# A user's hand: the pointer and the keyboard of the X server the test runs in. Under a nested
+# compositor that is the compositor's input, which it passes on to its XWayland, title bars and
+# keys included.
+input=("DISPLAY=$DISPLAY" "XAUTHORITY=${XAUTHORITY:-}")
+hand() { env "${input[@]}" xdotool "$@"; }
+# A point of a window, in the screen's coordinates (the nested compositor fills the X screen).
+at() {
+  xwininfo -id "$1" |
+    awk -v x="$2" -v y="$3" '/Absolute upper-left X/ {ax = $4} /Absolute upper-left Y/ {ay = $4}
+                             END {print ax + x, ay + y}'
+}
+# Moves the test onto the nested compositor's XWayland, once the compositor has started it.
+on_xwayland() {
+  local display authority
+  display=$(grep -o 'Using public X11 display :[0-9]*' "$log" | grep -o ':[0-9]*$') || return 1
+  authority=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+  [ -n "$authority" ] || return 1
+  export DISPLAY=$display XAUTHORITY=$authority
 }
 # A window manager once failed to take over a fresh server within 10 s in twenty runs here: say
 # so and try once more.
@@ -54,6 +81,9 @@ for attempt in 1 2; do
   start_wm >"$log" 2>&1 &
   wm=$!
   trap 'kill "$wm" ${pid:-} 2>/dev/null || true; rm -rf "$runtime"' EXIT
+  if [ "$wm_name" = mutter-wayland ]; then
+    for _ in $(seq 200); do on_xwayland && break; sleep 0.1; done
+  fi
   for _ in $(seq 200); do managing && break; sleep 0.1; done
   managing && break
   echo "window_manager_test: $wm_name did not start (attempt $attempt):"
@@ -63,7 +93,12 @@ done
 managing || fail "no window manager"
 
 start_program() {
-  LANG=fi_FI.UTF-8 "$program" &
+  if [ "$wm_name" = mutter-wayland ]; then
+    WAYLAND_DISPLAY=tuopora-wm XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
+      LANG=fi_FI.UTF-8 "$program" &
+  else
+    env -u WAYLAND_DISPLAY LANG=fi_FI.UTF-8 "$program" &
+  fi
   pid=$!
   main=$(timeout 20 xdotool search --sync --name '^Tuopora 1.3$' | head -n 1)
 }
@@ -157,11 +192,11 @@ check_maximise() {
   wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
   activate "$window"
   await has_keyboard "$window"
-  xdotool key super+Up
+  hand key super+Up
   sleep 1
   [ "$(size "$window")" = "$want" ] || fail "$name maximised by Super+Up: $(size "$window")"
   read -r x y <<<"$(corner "$window")"
-  xdotool mousemove $((x + 40)) $((y + 8)) click --repeat 2 --delay 80 1
+  hand mousemove $((x + 40)) $((y + 8)) click --repeat 2 --delay 80 1
   sleep 1
   [ "$(size "$window")" = "$want" ] || fail "$name maximised by a double click: $(size "$window")"
   kill -0 "$pid" || fail "the program ended when $name was maximised"
@@ -171,18 +206,18 @@ check_maximise() {
 
 # A worked run typed in (row 1 of the list for an 80 kg man after two hours): "OK" shows no box.
 # Buttons and boxes by their centres, in the form's twips over 15.
-xdotool mousemove --window "$main" 128 161 click 1 type 80  # Paino
-xdotool mousemove --window "$main" 128 185 click 1 type 2   # JAika
-xdotool mousemove --window "$main" 126 206 click 1          # Mies
-xdotool mousemove --window "$main" 234 46 click 1           # Valmis
-xdotool key Tab Down Down                                   # the list, its row 1
-xdotool mousemove --window "$main" 44 260 click 1           # OK
+hand mousemove $(at "$main" 128 161) click 1 type 80  # Paino
+hand mousemove $(at "$main" 128 185) click 1 type 2   # JAika
+hand mousemove $(at "$main" 126 206) click 1          # Mies
+hand mousemove $(at "$main" 234 46) click 1           # Valmis
+hand key Tab Down Down                                   # the list, its row 1
+hand mousemove $(at "$main" 44 260) click 1           # OK
 sleep 1
 [ "$(xdotool search --name '^Tuopora 1.3$' | wc -l)" -eq 1 ] || fail "the worked run showed a box"
 ok "a worked run computes without a message"
 
 # Buttons by their centres, in the form's twips over 15.
-xdotool mousemove --window "$main" 100 260 click 1  # Tietoja
+hand mousemove $(at "$main" 100 260) click 1  # Tietoja
 about=$(timeout 20 xdotool search --sync --name '^Tietoja$' | head -n 1)
 await framed "$about"
 await mapped "$about"
@@ -197,7 +232,7 @@ ok "the About window is a dialog, transient for the main window"
 # A click on the disabled main window leaves the About window mapped, above it and with the
 # keyboard.
 await has_keyboard "$about"
-xdotool mousemove --window "$main" 30 30 click 1
+hand mousemove $(at "$main" 30 30) click 1
 sleep 1
 mapped "$about" || fail "the About window went away after a click on the main window"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
@@ -227,27 +262,27 @@ ok "a minimised About window is back with the keyboard when the main window is a
 
 # Enter presses the focused button: the About window's OK, then "Tietoja", where the focus
 # returned; Escape does what OK does.
-xdotool key Return
+hand key Return
 await unmapped "$about"
-xdotool key Return
+hand key Return
 await mapped "$about"
 await has_keyboard "$about"
-xdotool key Escape
+hand key Escape
 await unmapped "$about"
 ok "Enter pressed the About window's OK, then \"Tietoja\" again; Escape closed it"
 
 # Drag the main window by its title bar, as a user moves it.
 read -r x y <<<"$(corner "$main")"
-xdotool mousemove $((x + 60)) $((y + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
+hand mousemove $((x + 60)) $((y + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
   mousemove $((x + 40)) $((y - 10)) sleep 0.2 mousemove $((x - 90)) $((y - 110)) sleep 0.2 \
   mouseup 1 sleep 0.5
 read -r nx ny <<<"$(corner "$main")"
 [ "$nx $ny" != "$x $y" ] || fail "the main window did not move from $x $y ($(xprop -id "$main" _NET_FRAME_EXTENTS))"
-xdotool mousemove --window "$main" 100 260 click 1  # Tietoja again
+hand mousemove $(at "$main" 100 260) click 1  # Tietoja again
 await mapped "$about"
 check_offset "$about" "shown again after the main window moved"
 check_maximise "the About window" "$about"
-xdotool mousemove --window "$about" 76 144 click 1 # its OK
+hand mousemove $(at "$about" 76 144) click 1 # its OK
 await unmapped "$about"
 check_maximise "the main window" "$main"
 
@@ -260,8 +295,8 @@ message_box() {
   done
   return 1
 }
-xdotool mousemove --window "$main" 128 161 click 1 key ctrl+a BackSpace
-xdotool mousemove --window "$main" 44 260 click 1  # OK
+hand mousemove $(at "$main" 128 161) click 1 key ctrl+a BackSpace
+hand mousemove $(at "$main" 44 260) click 1  # OK
 await message_box >/dev/null
 box=$(message_box)
 await framed "$box"
@@ -276,14 +311,14 @@ await mapped "$box"
 await has_keyboard "$box"
 ok "a minimised message box is back with the keyboard when the main window is activated"
 check_maximise "the message box" "$box"
-xdotool key Return
+hand key Return
 await gone "$box"
 await has_keyboard "$main"
 ok "Enter closed the message box"
 
 # The title bar's close control on the About window hands control back; on the main window it
 # ends the program.
-xdotool mousemove --window "$main" 100 260 click 1  # Tietoja
+hand mousemove $(at "$main" 100 260) click 1  # Tietoja
 await mapped "$about"
 wmctrl -i -c "$about"
 await gone "$about"  # Qt 6 lets a closed window's X window go
@@ -294,6 +329,6 @@ ok "the close controls closed the About window, then ended the program"
 
 start_program
 await framed "$main"
-xdotool mousemove --window "$main" 156 260 click 1  # Lopeta
+hand mousemove $(at "$main" 156 260) click 1  # Lopeta
 ended "\"Lopeta\""
 echo "window_manager_test ($wm_name): passed"
