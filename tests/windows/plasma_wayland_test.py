@@ -169,7 +169,8 @@ def scenario(kwin, app):
 
     x, y = (int(v) for v in kwin.run(
         'say(main.frameGeometry.x + " " + main.frameGeometry.y);')[0].split())
-    click_main = lambda: user("click", x + 30, y + 60)  # its title, away from the others
+    # Near its top left corner, clear of the About window and the box, which KWin centres on it.
+    click_main = lambda: user("click", x + 30, y + 60)
 
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown")
