@@ -207,10 +207,13 @@ def on_wayland(program, app):
                        (right - 48, top + 7),
                        lambda: drawn_box(screen()) == (left, top, right, bottom))
 
+    # A dialog's maximise button, once the dialog is the active window: only an active title bar
+    # has that button, and until the dialog takes the keyboard the main window's still has it.
+    main_button = (right - 48, top + 7)
+    dialog_button = lambda: [place for place in find(screen(), button) if place != main_button]
+
     click(left + 3 + 100, top + 30 + 260)  # Tietoja
-    # The About window is now the active one, and only an active title bar has that button.
-    places = wait_for("the About window's maximise button", lambda: find(screen(), button))
-    bx, by = places[0]
+    bx, by = wait_for("the About window's maximise button", dialog_button)[0]
     maximise_every_way(program, app, "the About window", pyatspi.ROLE_DIALOG, (bx, by),
                        lambda: find(screen(), button) == [(bx, by)])
     # Minimised, the About window could never be brought back here: it hands control back.
@@ -221,13 +224,12 @@ def on_wayland(program, app):
     wait_for("the main window enabled", lambda: tietoja.getState().contains(
         pyatspi.STATE_ENABLED))
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
-    wait_for("the About window shown again", lambda: find(screen(), button))
+    wait_for("the About window shown again", dialog_button)
     close_about(app)
 
     press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
     box = message_box(app, "Täytä tiedot!")
-    bx, by = wait_for("the message box's maximise button", lambda: find(screen(), button),
-                      seconds=60)[0]
+    bx, by = wait_for("the message box's maximise button", dialog_button, seconds=60)[0]
     maximise_every_way(program, app, "the message box", box.getRole(), (bx, by),
                        lambda: find(screen(), button) == [(bx, by)])
     close_message_box(app, "Täytä tiedot!")
