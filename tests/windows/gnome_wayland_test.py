@@ -25,8 +25,9 @@ import pyatspi
 
 from accessibility_test import close_message_box, expect, message_box, press, start, wait_for
 from plasma_wayland_test import sharp_edges
-from wayland_test import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, expect_running,
-                          fixed, window_size, worked_run_and_quit)
+from wayland_test import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window,
+                          compositor_session, expect_running, fixed, window_size,
+                          worked_run_and_quit)
 
 TITLE_BAR = (6, 33)  # what Qt's title bar and frame add to a window's inside
 
@@ -83,10 +84,9 @@ def start_mutter(runtime, env, *options):
 def native(binary, runtime, env):
     mutter, log = start_mutter(runtime, dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{WIDTH}x{HEIGHT}"),
                                "--no-x11")
-    program = None
-    try:
+    with compositor_session(mutter, log) as session:
         desktop = screen()
-        program, app = start(binary, dict(
+        session.program, app = start(binary, dict(
             env, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
             XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"))
@@ -107,7 +107,7 @@ def native(binary, runtime, env):
             for time_ in ("once", "twice"):
                 maximise()
                 done = f"the main window maximised by {way}, {time_}"
-                expect_running(program, app, done)
+                expect_running(session.program, app, done)
                 wait_for(f"{done}: back whole and in place", lambda: drawn_box(
                     desktop, screen()) == (left, top, *whole(MAIN_SIZE)), seconds=15)
                 print(f"ok: {done}: back whole and in place")
@@ -131,29 +131,20 @@ def native(binary, runtime, env):
         expect("message box fixed at its size", fixed(app, box.getRole()), True)
         close_message_box(app, "Täytä tiedot!")
 
-        worked_run_and_quit(program, app)
-    except Exception:
-        print(open(log, errors="replace").read()[-3000:])
-        raise
-    finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-        mutter.terminate()
-        mutter.wait(timeout=10)
+        worked_run_and_quit(session.program, app)
 
 
 def xwayland_at_200_percent(binary, runtime, env):
     mutter, log = start_mutter(runtime, dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS="2000x1480",
                                              MUTTER_DEBUG_DUMMY_MONITOR_SCALES="2"))
-    program = None
-    try:
+    with compositor_session(mutter, log) as session:
         display = wait_for("mutter's XWayland", lambda: re.findall(
             r"Using public X11 display (:\d+)", open(log).read()))[0]
         xauthority = wait_for("its authority file", lambda: glob.glob(
             os.path.join(runtime, ".mutter-Xwaylandauth.*")))[0]
         x = dict(env, DISPLAY=display, XAUTHORITY=xauthority)
         subprocess.run(["xrdb", "-merge"], input="Xft.dpi: 192\n", text=True, env=x, check=True)
-        program = subprocess.Popen([binary], env=dict(
+        session.program = subprocess.Popen([binary], env=dict(
             x, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
             XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8"))
         window = wait_for("the main window on XWayland", lambda: subprocess.run(
@@ -172,14 +163,6 @@ def xwayland_at_200_percent(binary, runtime, env):
             raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected 4000 "
                                  "or more")
         print(f"ok: text sharp at 200 % ({edges} sharp edges)")
-    except Exception:
-        print(open(log, errors="replace").read()[-3000:])
-        raise
-    finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-        mutter.terminate()
-        mutter.wait(timeout=10)
 
 
 def main():

@@ -23,7 +23,7 @@ import pyatspi
 from gi.repository import Gio, GLib
 
 from accessibility_test import descendant, expect, message_box, press, start, wait_for
-from wayland_test import worked_run_and_quit
+from wayland_test import compositor_session, worked_run_and_quit
 
 WIDTH, HEIGHT, SCALE = 1000, 740, 2
 SOCKET = "tuopora-plasma"
@@ -237,8 +237,7 @@ def main():
              f"--scale={SCALE}", f"--socket={SOCKET}", "--no-lockscreen",
              "--no-global-shortcuts", "--exit-with-session", session],
             env=env, stdout=open(log, "w"), stderr=subprocess.STDOUT)
-        program = None
-        try:
+        with compositor_session(kwin, log) as running:
             wait_for("KWin's session", lambda: os.path.exists(session_env), seconds=60)
             given = dict(line.rstrip("\n").split("=", 1) for line in open(session_env)
                          if "=" in line)
@@ -249,17 +248,9 @@ def main():
             if "XAUTHORITY" in given:
                 program_env["XAUTHORITY"] = given["XAUTHORITY"]
             USER_ENV = dict(env, WAYLAND_DISPLAY=SOCKET)
-            program, app = start(binary, program_env)
+            running.program, app = start(binary, program_env)
             scenario(KWin(log), app)
-            worked_run_and_quit(program, app)
-        except Exception:
-            print(open(log, errors="replace").read()[-3000:])
-            raise
-        finally:
-            if program is not None and program.poll() is None:
-                program.kill()
-            kwin.terminate()
-            kwin.wait(timeout=10)
+            worked_run_and_quit(running.program, app)
     print("plasma_wayland_test: passed")
 
 

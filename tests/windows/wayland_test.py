@@ -13,12 +13,14 @@ control back, as its "OK" does);
 computes a worked run and ends with "Lopeta". Run inside an X server and a D-Bus session of their own, as ctest does:
     xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
 """
+import contextlib
 import os
 import re
 import subprocess
 import sys
 import tempfile
 import time
+import types
 
 import numpy
 import pyatspi
@@ -235,6 +237,23 @@ def on_wayland(program, app):
     close_message_box(app, "Täytä tiedot!")
 
 
+@contextlib.contextmanager
+def compositor_session(compositor, log):
+    """The body runs with the compositor up and may start the program as session.program. On a
+    failure the end of the compositor's log is printed; the program and the compositor end."""
+    session = types.SimpleNamespace(program=None)
+    try:
+        yield session
+    except Exception:
+        print(open(log, errors="replace").read()[-3000:])
+        raise
+    finally:
+        if session.program is not None and session.program.poll() is None:
+            session.program.kill()
+        compositor.terminate()
+        compositor.wait(timeout=10)
+
+
 def start_on_weston(binary, env):
     program, app = start(binary, env)
     wait_for("the main window", lambda: window_size(app, pyatspi.ROLE_FRAME) == MAIN_SIZE)
@@ -256,8 +275,7 @@ def main():
             ["weston", "--backend=x11-backend.so", f"--width={WIDTH}", f"--height={HEIGHT}",
              "--socket=tuopora-test", "--xwayland", f"--config={ini}", f"--log={log}"],
             env=env)
-        program = None
-        try:
+        with compositor_session(weston, log) as session:
             xwayland = wait_for("weston's XWayland", lambda: re.findall(
                 r"xserver listening on display (:\d+)", open(log).read()))[0]
             empty = lambda: drawn_box(screen()) is None
@@ -267,26 +285,18 @@ def main():
                           QT_ACCESSIBILITY="1")
             common.pop("QT_QPA_PLATFORM", None)
 
-            program, app = start_on_weston(binary, dict(common, DISPLAY=xwayland))
-            on_xwayland(program, app, xwayland)
-            worked_run_and_quit(program, app)
+            session.program, app = start_on_weston(binary, dict(common, DISPLAY=xwayland))
+            on_xwayland(session.program, app, xwayland)
+            worked_run_and_quit(session.program, app)
             print("ok: under a Wayland session, on its XWayland")
 
             wait_for("the windows to go", empty)
             native = dict(common)
             native.pop("DISPLAY", None)
-            program, app = start_on_weston(binary, native)
-            on_wayland(program, app)
-            worked_run_and_quit(program, app)
+            session.program, app = start_on_weston(binary, native)
+            on_wayland(session.program, app)
+            worked_run_and_quit(session.program, app)
             print("ok: as a native Wayland client")
-        except Exception:
-            print(open(log).read()[-3000:])
-            raise
-        finally:
-            if program is not None and program.poll() is None:
-                program.kill()
-            weston.terminate()
-            weston.wait(timeout=10)
     print("wayland_test: passed")
 
 
