@@ -1,5 +1,6 @@
 #include "pairing.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -8,8 +9,37 @@
 
 namespace pairing {
 
+namespace {
+
+// Brings `dialog` back when the user presses a mouse button on the main window while the dialog
+// is shown but not active. The press, unlike the activation that follows it, is an X event with
+// the click's time, and a window manager that prevents focus stealing weighs an activation
+// request by the time it carries: asked for before the client had the click (mutter on XWayland
+// announces the new focus before the press arrives), the request would be older than the click
+// and refused, with the keyboard left on the disabled main window.
+class PressWatcher : public QObject {
+ public:
+  PressWatcher(QWidget* dialog, QWindow* mainWindow) : QObject(dialog), dialog_(dialog) {
+    mainWindow->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress && dialog_->isVisible() &&
+        !dialog_->isActiveWindow())
+      BringBack(dialog_);
+    return false;
+  }
+
+ private:
+  QWidget* dialog_;
+};
+
+}  // namespace
+
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
   dialog->winId();
+  mainWindow->winId();
+  new PressWatcher(dialog, mainWindow->windowHandle());
   const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
   QObject::connect(dialog->windowHandle(), &QWindow::windowStateChanged, dialog,
                    [dialog, mainWindow, wayland, ok = std::move(ok)](Qt::WindowState state) {
