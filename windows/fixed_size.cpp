@@ -103,11 +103,13 @@ class Keeper : public QObject {
   QSize fixed_;           // meanwhile, the size to return to
 };
 
-// Qt's Wayland windows apply each configure from the compositor in a queued call, and clamp the
-// size it demands to the window's minimum and maximum size; a maximised or full-screen window
-// that keeps another size breaks the protocol and is disconnected. Qt says that the state
-// changed only later, so every fixed window is freed for the length of each such call: it takes
-// whatever size the compositor demands, and is fixed again if that was its own.
+// Qt's Wayland windows apply each configure from the compositor in a queued call, or at the end
+// of a paint that began before that call came (a configure that arrives meanwhile waits for the
+// paint). Either way Qt clamps the size the compositor demands to the window's minimum and
+// maximum size, and a maximised or full-screen window that keeps another size breaks the
+// protocol and is disconnected. Qt says that the state changed only later, so every fixed window
+// is freed for the length of each such call and each paint: it takes whatever size the
+// compositor demands, and is fixed again if that was its own.
 class ConfigureGuard : public QObject {
  public:
   static void Add(Keeper* keeper) {
@@ -117,22 +119,37 @@ class ConfigureGuard : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::MetaCall || !watched->inherits("QtWaylandClient::QWaylandWindow"))
-      return false;
+    if (handling_ || !MayApplyConfigure(watched, event)) return false;
     std::erase_if(keepers_, [](const QPointer<Keeper>& keeper) { return keeper.isNull(); });
     std::vector<QPointer<Keeper>> released;
     for (const QPointer<Keeper>& keeper : keepers_)
       if (keeper->Release()) released.push_back(keeper);
-    watched->event(event);  // the call itself, while the windows are free
+    handling_ = true;  // a paint within the call is covered by it
+    const bool handled = QCoreApplication::instance()->notify(watched, event);
+    handling_ = false;
     for (const QPointer<Keeper>& keeper : released)
       if (keeper) keeper->Settle();
-    return true;
+    return handled;
   }
 
  private:
   ConfigureGuard() : QObject(qApp) { qApp->installEventFilter(this); }
 
+  // A queued call to a Wayland window (applying a configure among them), or a paint.
+  static bool MayApplyConfigure(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+      case QEvent::MetaCall:
+        return watched->inherits("QtWaylandClient::QWaylandWindow");
+      case QEvent::UpdateRequest:
+      case QEvent::Expose:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   std::vector<QPointer<Keeper>> keepers_;
+  bool handling_ = false;
 };
 
 }  // namespace
