@@ -210,14 +210,16 @@ def on_wayland(program, app):
                        lambda: drawn_box(screen()) == (left, top, right, bottom))
 
     # A dialog's maximise button, once the dialog is the active window: only an active title bar
-    # has that button, and until the dialog takes the keyboard the main window's still has it.
+    # has that button. The main window's title bar may show it too: until the dialog takes the
+    # keyboard, and at times still after a dialog's maximise round trip (seen under the
+    # sanitizers), while the dialog's title bar is active as well.
     main_button = (right - 48, top + 7)
     dialog_button = lambda: [place for place in find(screen(), button) if place != main_button]
 
     click(left + 3 + 100, top + 30 + 260)  # Tietoja
     bx, by = wait_for("the About window's maximise button", dialog_button)[0]
     maximise_every_way(program, app, "the About window", pyatspi.ROLE_DIALOG, (bx, by),
-                       lambda: find(screen(), button) == [(bx, by)])
+                       lambda: dialog_button() == [(bx, by)])
     # Minimised, the About window could never be brought back here: it hands control back.
     click(bx + 8 - 23, by + 8)
     wait_for("the About window to go", lambda: about_window(app) is None)
@@ -233,7 +235,7 @@ def on_wayland(program, app):
     box = message_box(app, "Täytä tiedot!")
     bx, by = wait_for("the message box's maximise button", dialog_button, seconds=60)[0]
     maximise_every_way(program, app, "the message box", box.getRole(), (bx, by),
-                       lambda: find(screen(), button) == [(bx, by)])
+                       lambda: dialog_button() == [(bx, by)])
     close_message_box(app, "Täytä tiedot!")
 
 
