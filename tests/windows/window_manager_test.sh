@@ -11,8 +11,9 @@
 # window leaving each window at its size, and the title bar's close control and "Lopeta" ending
 # the program with exit 0.
 # Under GNOME's Wayland session too: mutter as a nested Wayland compositor, the program on its
-# XWayland, as the program chooses there.
-#   window_manager_test.sh openbox|kwin|mutter|mutter-wayland|xfwm4 PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
+# XWayland, as the program chooses there. And under Plasma's Wayland session with the program on
+# KWin's XWayland, where a user who sets QT_QPA_PLATFORM=xcb puts it.
+#   window_manager_test.sh openbox|kwin|kwin-wayland|mutter|mutter-wayland|xfwm4 PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
 set -euo pipefail
 if [ "${1:-}" != "--inside-x" ]; then
   exec xvfb-run -a -n 120 -s "-screen 0 1024x768x24" dbus-run-session -- "$0" --inside-x "$@"
@@ -39,18 +40,32 @@ await() {
 }
 
 managing() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *"window id"* ]]; }
+# Run in the background, the window manager in place of the shell that runs this, so that the
+# test ends the window manager itself.
 start_wm() {
   case $wm_name in
-    openbox) openbox ;;
-    kwin) kwin_x11 --replace ;;
-    mutter) mutter --replace --x11 ;;
+    openbox) exec openbox ;;
+    kwin) exec kwin_x11 --replace ;;
+    mutter) exec mutter --replace --x11 ;;
     # GNOME's Wayland session: mutter as a Wayland compositor, nested in Xvfb at its size, its
     # XWayland the program's display.
     mutter-wayland)
-      MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland \
+      exec env MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland \
         --wayland-display=tuopora-wm
       ;;
-    xfwm4) xfwm4 --replace --compositor=off ;;
+    # Plasma's Wayland session: KWin as a Wayland compositor in a window of Xvfb (a copy of the
+    # binary, as the installed one carries a file capability a container may refuse; KWin reads
+    # its name). The session script tells the test KWin's XWayland display.
+    kwin-wayland)
+      mkdir -p "$runtime/bin"
+      cp "$(command -v kwin_wayland)" "$runtime/bin/kwin_wayland"
+      printf '#!/bin/sh\nenv > "%s.part" && mv "%s.part" "%s"\nexec sleep 100000\n' \
+        "$runtime/session.env" "$runtime/session.env" "$runtime/session.env" >"$runtime/session.sh"
+      chmod +x "$runtime/session.sh"
+      exec "$runtime/bin/kwin_wayland" --x11-display "$DISPLAY" --xwayland --socket tuopora-wm \
+        --width 1024 --height 768 --no-lockscreen --exit-with-session "$runtime/session.sh"
+      ;;
+    xfwm4) exec xfwm4 --replace --compositor=off ;;
     *) fail "unknown window manager" ;;
   esac
 }
@@ -68,9 +83,16 @@ at() {
 # Moves the test onto the nested compositor's XWayland, once the compositor has started it.
 on_xwayland() {
   local display authority
-  display=$(grep -o 'Using public X11 display :[0-9]*' "$log" | grep -o ':[0-9]*$') || return 1
-  authority=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
-  [ -n "$authority" ] || return 1
+  if [ "$wm_name" = kwin-wayland ]; then
+    [ -f "$runtime/session.env" ] || return 1
+    display=$(sed -n 's/^DISPLAY=//p' "$runtime/session.env")
+    authority=$(sed -n 's/^XAUTHORITY=//p' "$runtime/session.env")  # none, here
+  else
+    display=$(grep -o 'Using public X11 display :[0-9]*' "$log" | grep -o ':[0-9]*$') || return 1
+    authority=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+    [ -n "$authority" ] || return 1
+  fi
+  [ -n "$display" ] || return 1
   export DISPLAY=$display XAUTHORITY=$authority
 }
 # A window manager once failed to take over a fresh server within 10 s in twenty runs here: say
@@ -81,7 +103,7 @@ for attempt in 1 2; do
   start_wm >"$log" 2>&1 &
   wm=$!
   trap 'kill "$wm" ${pid:-} 2>/dev/null || true; rm -rf "$runtime"' EXIT
-  if [ "$wm_name" = mutter-wayland ]; then
+  if [[ $wm_name == *-wayland ]]; then
     for _ in $(seq 200); do on_xwayland && break; sleep 0.1; done
   fi
   for _ in $(seq 200); do managing && break; sleep 0.1; done
@@ -96,6 +118,9 @@ start_program() {
   if [ "$wm_name" = mutter-wayland ]; then
     WAYLAND_DISPLAY=tuopora-wm XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
       LANG=fi_FI.UTF-8 "$program" &
+  elif [ "$wm_name" = kwin-wayland ]; then
+    WAYLAND_DISPLAY=tuopora-wm XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE \
+      QT_QPA_PLATFORM=xcb LANG=fi_FI.UTF-8 "$program" &
   else
     env -u WAYLAND_DISPLAY LANG=fi_FI.UTF-8 "$program" &
   fi
