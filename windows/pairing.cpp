@@ -55,11 +55,20 @@ void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
 void BringBack(QWidget* dialog) {
   if (dialog->windowState() & Qt::WindowMinimized)
     dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
-  // Once the click or activation that called for it has been handled: the activation that comes
-  // last wins, and a Wayland compositor may be asked to activate the window clicked meanwhile.
-  QTimer::singleShot(0, dialog, [dialog] {
+  const auto activate = [dialog] {
     dialog->raise();
     dialog->activateWindow();
+  };
+  // Once the click or activation that called for it has been handled: the activation that comes
+  // last wins, and a Wayland compositor may be asked to activate the window clicked meanwhile.
+  QTimer::singleShot(0, dialog, activate);
+  // A window manager that prevents focus stealing (xfwm4, mutter) refuses a request older than
+  // the user's last action, and the request carries the latest time the program has heard of,
+  // which may not yet include the activation of the main window by a task bar. Asked again once
+  // that news has come, the window manager grants it.
+  QTimer::singleShot(250, dialog, [dialog, activate] {
+    if (dialog->isVisible() && !dialog->isActiveWindow() && QGuiApplication::focusWindow())
+      activate();
   });
 }
 

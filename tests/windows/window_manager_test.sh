@@ -278,10 +278,8 @@ sleep 1
 activate "$main"
 await mapped "$main"
 await mapped "$about"
-# A busy xfwm4 can leave the keyboard with the main window after this first activation (seen
-# once in a run under the sanitizers); a second one, as a user clicks again, must bring it back.
-for _ in $(seq 100); do has_keyboard "$about" && break; sleep 0.1; done
-has_keyboard "$about" || activate "$main"
+# (xfwm4 and mutter may refuse the program's first request for the keyboard, sent before the
+# program heard of this activation; it asks again.)
 await has_keyboard "$about"
 ok "a minimised About window is back with the keyboard when the main window is activated"
 
