@@ -64,8 +64,8 @@ void BringBack(QWidget* dialog) {
   QTimer::singleShot(0, dialog, activate);
   // A window manager that prevents focus stealing (xfwm4, mutter) refuses a request older than
   // the user's last action, and the request carries the latest time the program has heard of,
-  // which may not yet include the activation of the main window by a task bar. Asked again once
-  // that news has come, the window manager grants it.
+  // which may not yet include the activation of the main window by a task bar. Asked again, the
+  // request carries the newer time.
   QTimer::singleShot(250, dialog, [dialog, activate] {
     if (dialog->isVisible() && !dialog->isActiveWindow() && QGuiApplication::focusWindow())
       activate();

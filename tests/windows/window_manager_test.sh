@@ -278,8 +278,6 @@ sleep 1
 activate "$main"
 await mapped "$main"
 await mapped "$about"
-# (xfwm4 and mutter may refuse the program's first request for the keyboard, sent before the
-# program heard of this activation; it asks again.)
 await has_keyboard "$about"
 ok "a minimised About window is back with the keyboard when the main window is activated"
 
