@@ -15,11 +15,11 @@ namespace pairing {
 // - on Wayland (by Qt's own title bar, as Qt is not told of a compositor's minimise), `ok` runs
 //   (what the dialog's "OK" does): no request restores a minimised window there (KWin's
 //   activation does, weston's has none), and Qt 6.4 is not told when the compositor restores it.
-// And a press on the main window while `dialog` shows but is not active brings it back.
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok);
 
 // Shows `dialog` again if it was minimised, raises it and gives it the keyboard (on Wayland,
-// asks the compositor to activate it, which KWin does even for a window it minimised).
+// asks the compositor to activate it, which KWin does even for a window it minimised). Unless
+// `dialog` was minimised meanwhile: the call came from a window manager minimising it.
 void BringBack(QWidget* dialog);
 
 }  // namespace pairing

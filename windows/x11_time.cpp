@@ -1,0 +1,89 @@
+#include "x11_time.h"
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <utility>
+
+namespace x11_time {
+
+namespace {
+
+// Appending nothing to a property of the program's own window makes the server send a
+// PropertyNotify with its current time, and Qt takes its time from each PropertyNotify it
+// handles. The waiting functions run once Qt has handled it.
+class Clock : public QAbstractNativeEventFilter {
+ public:
+  explicit Clock(xcb_connection_t* connection) : connection_(connection) {
+    static const char name[] = "_TUOPORA_TIME";
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    atom_ = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+  }
+
+  bool Ask(QWidget* window, std::function<void()> then) {
+    if (atom_ == XCB_ATOM_NONE) return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    waiting_[id].push_back({window, std::move(then)});
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, id, atom_, XCB_ATOM_INTEGER, 32, 0,
+                        nullptr);
+    xcb_flush(connection_);
+    return true;
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    const auto waiting = waiting_.find(notify->window);
+    if (notify->atom != atom_ || waiting == waiting_.end()) return false;
+    // One answer for each request, in order.
+    auto [window, then] = std::move(waiting->second.front());
+    waiting->second.pop_front();
+    if (waiting->second.empty()) waiting_.erase(waiting);
+    // Queued, so Qt handles the event, and takes its time, first.
+    if (window) QTimer::singleShot(0, window, std::move(then));
+    return false;
+  }
+
+ private:
+  struct Waiting {
+    QPointer<QWidget> window;
+    std::function<void()> then;
+  };
+  xcb_connection_t* connection_;
+  xcb_atom_t atom_;
+  std::map<xcb_window_t, std::deque<Waiting>> waiting_;
+};
+
+Clock* TheClock() {
+  static Clock* const clock = []() -> Clock* {
+    // The offscreen platform answers to the X11 interface too, with no connection.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr)
+      return nullptr;
+    auto* clock = new Clock(x11->connection());
+    qApp->installNativeEventFilter(clock);
+    return clock;
+  }();
+  return clock;
+}
+
+}  // namespace
+
+void AfterCatchingUp(QWidget* window, std::function<void()> then) {
+  Clock* clock = TheClock();
+  if (clock == nullptr || !clock->Ask(window, then)) QTimer::singleShot(0, window, std::move(then));
+}
+
+}  // namespace x11_time
