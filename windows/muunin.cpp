@@ -220,7 +220,8 @@ void Muunin::Command3_Click() {
   tiedot_->setGeometry(QRect(geometry().topLeft() + offset, tiedot_->size()));
   focusBeforeAbout_ = focusWidget();  // disabling the window takes the focus away
   setEnabled(false);
-  tiedot_->show();
+  // Not minimised, as it may have been when it last went (on Wayland, minimising it closes it).
+  tiedot_->showNormal();
   tiedot_->raise();
   tiedot_->activateWindow();
 }

@@ -254,6 +254,16 @@ class WindowsTest : public QObject {
     QTest::keyClick(Find<QPushButton>(about, "Command1"), Qt::Key_Escape);
     QVERIFY(!about->isVisible());
     QVERIFY(w->isEnabled());
+
+    // Closed while minimised (on Wayland, minimising it closes it), it comes back as a window.
+    Click(Find<QPushButton>(w, "Command3"));
+    about->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(about->windowState() & Qt::WindowMinimized);
+    Click(Find<QPushButton>(about, "Command1"));
+    w->windowHandle()->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(w->isEnabled() && !(w->windowState() & Qt::WindowMinimized));
+    Click(Find<QPushButton>(w, "Command3"));
+    QVERIFY(about->isVisible() && !(about->windowState() & Qt::WindowMinimized));
   }
 
   // The window that holds the user, minimised by a window manager, takes the main window with it;
