@@ -5,29 +5,21 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
-#include <cstdlib>
+
+#include "x11_atom.h"
 
 namespace desktop_entry {
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  free(reply);
-  return atom;
-}
 
 class Announcer : public QObject {
  public:
   explicit Announcer(xcb_connection_t* connection)
       : QObject(qApp),
         connection_(connection),
-        utf8_(Atom(connection, "UTF8_STRING")),
-        names_{Atom(connection, "_KDE_NET_WM_DESKTOP_FILE"),
-               Atom(connection, "_GTK_APPLICATION_ID")},
+        utf8_(x11_atom::Intern(connection, "UTF8_STRING")),
+        names_{x11_atom::Intern(connection, "_KDE_NET_WM_DESKTOP_FILE"),
+               x11_atom::Intern(connection, "_GTK_APPLICATION_ID")},
         entry_(QGuiApplication::desktopFileName().toUtf8()) {}
 
  protected:

@@ -7,10 +7,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <utility>
+
+#include "x11_atom.h"
 
 namespace x11_time {
 
@@ -21,13 +22,8 @@ namespace {
 // handles. The waiting functions run once Qt has handled it.
 class Clock : public QAbstractNativeEventFilter {
  public:
-  explicit Clock(xcb_connection_t* connection) : connection_(connection) {
-    static const char name[] = "_TUOPORA_TIME";
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    atom_ = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-  }
+  explicit Clock(xcb_connection_t* connection)
+      : connection_(connection), atom_(x11_atom::Intern(connection, "_TUOPORA_TIME")) {}
 
   bool Ask(QWidget* window, std::function<void()> then) {
     if (atom_ == XCB_ATOM_NONE) return false;
