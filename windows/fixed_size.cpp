@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 namespace fixed_size {
@@ -32,6 +33,21 @@ class Keeper : public QObject {
     window_->windowHandle()->setMinimumSize(QSize(0, 0));
     window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     return true;
+  }
+
+  bool Shows(const QObject* native) const { return native == window_->windowHandle(); }
+
+  // Draws the title bar afresh with the next frame. Qt 6.4 draws its title bar on an expose even
+  // while the compositor still holds the last frame: it then drops the frame and leaves the title
+  // bar's damage waiting for the next one, and a commit of the sizes in between (Release, Settle)
+  // sends that damage with no frame. The compositor never reads the new title bar, and the window
+  // that has just gained or lost the keyboard keeps the title bar it had. Setting the same title
+  // has Qt draw the title bar again, with its damage, into the frame the update paints.
+  void RedrawTitleBar() {
+    QWindow* native = window_->windowHandle();
+    if (native == nullptr || !window_->isVisible()) return;
+    native->setTitle(native->title());
+    window_->update();
   }
 
   // After the configure: fixed again if the compositor left the size alone, else given in
@@ -119,16 +135,26 @@ class ConfigureGuard : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (handling_ || !MayApplyConfigure(watched, event)) return false;
+    if (handling_) {
+      if (event->type() == QEvent::Expose) exposed_.push_back(watched);
+      return false;
+    }
+    if (!MayApplyConfigure(watched, event)) return false;
     std::erase_if(keepers_, [](const QPointer<Keeper>& keeper) { return keeper.isNull(); });
     std::vector<QPointer<Keeper>> released;
     for (const QPointer<Keeper>& keeper : keepers_)
       if (keeper->Release()) released.push_back(keeper);
+    exposed_.clear();
+    if (event->type() == QEvent::Expose) exposed_.push_back(watched);
     handling_ = true;  // a paint within the call is covered by it
     const bool handled = QCoreApplication::instance()->notify(watched, event);
     handling_ = false;
-    for (const QPointer<Keeper>& keeper : released)
-      if (keeper) keeper->Settle();
+    for (const QPointer<Keeper>& keeper : released) {
+      if (!keeper) continue;
+      keeper->Settle();
+      if (std::ranges::any_of(exposed_, [&](const QObject* w) { return keeper->Shows(w); }))
+        keeper->RedrawTitleBar();
+    }
     return handled;
   }
 
@@ -149,6 +175,7 @@ class ConfigureGuard : public QObject {
   }
 
   std::vector<QPointer<Keeper>> keepers_;
+  std::vector<QObject*> exposed_;  // windows exposed within the call, compared only
   bool handling_ = false;
 };
 
