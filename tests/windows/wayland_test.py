@@ -210,16 +210,21 @@ def on_wayland(program, app):
                        lambda: drawn_box(screen()) == (left, top, right, bottom))
 
     # A dialog's maximise button, once the dialog is the active window: only an active title bar
-    # has that button. The main window's title bar may show it too: until the dialog takes the
-    # keyboard, and at times still after a dialog's maximise round trip (seen under the
-    # sanitizers), while the dialog's title bar is active as well.
+    # has that button. The main window's title bar shows it too until the dialog takes the
+    # keyboard, and must then lose it, and not show it again after the dialog's maximise.
     main_button = (right - 48, top + 7)
     dialog_button = lambda: [place for place in find(screen(), button) if place != main_button]
 
+    def active_dialog(what, seconds=20):
+        place = wait_for(f"{what}'s maximise button", dialog_button, seconds)[0]
+        wait_for(f"{what}: the main window's title bar inactive",
+                 lambda: main_button not in find(screen(), button))
+        return place
+
     click(left + 3 + 100, top + 30 + 260)  # Tietoja
-    bx, by = wait_for("the About window's maximise button", dialog_button)[0]
+    bx, by = active_dialog("the About window")
     maximise_every_way(program, app, "the About window", pyatspi.ROLE_DIALOG, (bx, by),
-                       lambda: dialog_button() == [(bx, by)])
+                       lambda: find(screen(), button) == [(bx, by)])
     # Minimised, the About window could never be brought back here: it hands control back.
     click(bx + 8 - 23, by + 8)
     wait_for("the About window to go", lambda: about_window(app) is None)
@@ -228,14 +233,14 @@ def on_wayland(program, app):
     wait_for("the main window enabled", lambda: tietoja.getState().contains(
         pyatspi.STATE_ENABLED))
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
-    wait_for("the About window shown again", dialog_button)
+    active_dialog("the About window shown again")
     close_about(app)
 
     press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
     box = message_box(app, "Täytä tiedot!")
-    bx, by = wait_for("the message box's maximise button", dialog_button, seconds=60)[0]
+    bx, by = active_dialog("the message box", seconds=60)
     maximise_every_way(program, app, "the message box", box.getRole(), (bx, by),
-                       lambda: dialog_button() == [(bx, by)])
+                       lambda: find(screen(), button) == [(bx, by)])
     close_message_box(app, "Täytä tiedot!")
 
 
