@@ -37,6 +37,14 @@ class Keeper : public QObject {
 
   bool Shows(const QObject* native) const { return native == window_->windowHandle(); }
 
+  // Once the window has been exposed, Qt has told it the state of the configure it applied (both
+  // go in the same queue, the state first). A size that came without a maximised or full-screen
+  // state is the compositor's own resize (weston's Super+right-drag), which the window need not
+  // take: it returns to its size at once.
+  void AfterExpose() {
+    if (givenIn_ && !largerSeen_ && window_->size() != fixed_) FixAgain();
+  }
+
   // Draws the title bar afresh with the next frame. Qt 6.4 draws its title bar on an expose even
   // while the compositor still holds the last frame: it then drops the frame and leaves the title
   // bar's damage waiting for the next one, and a commit of the sizes in between (Release, Settle)
@@ -66,17 +74,15 @@ class Keeper : public QObject {
     switch (event->type()) {
       case QEvent::WindowStateChange:
         if (window_->windowState() & kLarger) {
+          // Qt forgets the state as soon as it asks for the restore: remember it until restored.
+          largerSeen_ = true;
           QTimer::singleShot(0, window_, [this] { window_->setWindowState(Qt::WindowNoState); });
         }
         break;
       case QEvent::Resize:
         if (window_->windowState() & kLarger) break;
         if (givenIn_) {
-          if (window_->size() == fixed_) {  // restored as the compositor configured it
-            window_->setFixedSize(fixed_);
-            FixNative(fixed_);
-            givenIn_ = false;
-          }
+          if (window_->size() == fixed_) FixAgain();  // restored as the compositor configured it
         } else if (Fixed().isValid() && window_->size() != Fixed()) {
           QTimer::singleShot(0, window_, [this] {
             if (!givenIn_ && Fixed().isValid()) window_->resize(Fixed());
@@ -114,9 +120,17 @@ class Keeper : public QObject {
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
 
+  void FixAgain() {
+    window_->setFixedSize(fixed_);
+    FixNative(fixed_);
+    givenIn_ = false;
+    largerSeen_ = false;
+  }
+
   QWidget* window_;
-  bool givenIn_ = false;  // on Wayland, free to take the compositor's size until restored
-  QSize fixed_;           // meanwhile, the size to return to
+  bool givenIn_ = false;     // on Wayland, free to take the compositor's size until restored
+  bool largerSeen_ = false;  // meanwhile, whether the window was maximised or full screen
+  QSize fixed_;              // meanwhile, the size to return to
 };
 
 // Qt's Wayland windows apply each configure from the compositor in a queued call, or at the end
@@ -149,11 +163,14 @@ class ConfigureGuard : public QObject {
     handling_ = true;  // a paint within the call is covered by it
     const bool handled = QCoreApplication::instance()->notify(watched, event);
     handling_ = false;
-    for (const QPointer<Keeper>& keeper : released) {
-      if (!keeper) continue;
-      keeper->Settle();
-      if (std::ranges::any_of(exposed_, [&](const QObject* w) { return keeper->Shows(w); }))
-        keeper->RedrawTitleBar();
+    for (const QPointer<Keeper>& keeper : released)
+      if (keeper) keeper->Settle();
+    for (const QPointer<Keeper>& keeper : keepers_) {
+      if (!keeper ||
+          std::ranges::none_of(exposed_, [&](const QObject* w) { return keeper->Shows(w); }))
+        continue;
+      keeper->AfterExpose();
+      keeper->RedrawTitleBar();
     }
     return handled;
   }

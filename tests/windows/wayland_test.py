@@ -6,11 +6,11 @@ Runs the program twice: started as the README says it runs under a Wayland sessi
 WAYLAND_DISPLAY and the compositor's XWayland DISPLAY set: it goes to XWayland), and as a native
 Wayland client (no DISPLAY). Each time it maximises each window from its title bar (a double
 click under XWayland, whose frames offer no maximise button; Qt's own Wayland title bar has one),
-checks the program still runs and keeps both windows' sizes, does the same with a message box;
-natively, every way weston maximises, twice, each window fixed at its size again after each,
-and minimising the About window (which hands
-control back, as its "OK" does);
-computes a worked run and ends with "Lopeta". Run inside an X server and a D-Bus session of their own, as ctest does:
+checks the program still runs and keeps both windows' sizes, does the same with a message box.
+Natively: every way weston maximises, twice, each window fixed at its size again after each;
+weston's own resize (Super+right-drag) undone; minimising the About window (which hands control
+back, as its "OK" does). Then a worked run, and "Lopeta". Run inside an X server and a D-Bus
+session of their own, as ctest does:
     xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
 """
 import contextlib
@@ -196,6 +196,20 @@ def maximise_every_way(program, app, what, role, button, in_place):
             expect(f"{done}: fixed at its size", ok, True)
 
 
+def drag_resize(program, app, corner, in_place):
+    """weston's own resize, Super and a drag with the right button from near the bottom right
+    corner, outwards: the window runs on, back in place and fixed at its size."""
+    point(*corner)
+    run("xdotool", "keydown", "super", "mousedown", "3", "sleep", "0.3",
+        "mousemove_relative", "--", "60", "50", "sleep", "0.3",
+        "mousemove_relative", "--", "60", "50", "sleep", "0.5", "mouseup", "3", "keyup", "super")
+    time.sleep(1.5)
+    done = "the main window resized by Super+right-drag"
+    expect_running(program, app, done)
+    wait_for(f"{done}: in place", in_place, seconds=15)
+    expect(f"{done}: fixed at its size", fixed(app, pyatspi.ROLE_FRAME), True)
+
+
 def on_wayland(program, app):
     """A native Wayland client: Qt draws the title bars, with a maximise button 40 pixels left
     of the right edge and 15 below the top."""
@@ -208,6 +222,8 @@ def on_wayland(program, app):
     maximise_every_way(program, app, "the main window", pyatspi.ROLE_FRAME,
                        (right - 48, top + 7),
                        lambda: drawn_box(screen()) == (left, top, right, bottom))
+    drag_resize(program, app, (right - 30, bottom - 30),
+                lambda: drawn_box(screen()) == (left, top, right, bottom))
 
     # A dialog's maximise button, once the dialog is the active window: only an active title bar
     # has that button. The main window's title bar shows it too until the dialog takes the
