@@ -47,10 +47,10 @@ class Keeper : public QObject {
 
   // Draws the title bar afresh with the next frame. Qt 6.4 draws its title bar on an expose even
   // while the compositor still holds the last frame: it then drops the frame and leaves the title
-  // bar's damage waiting for the next one, and a commit of the sizes in between (Release, Settle)
-  // sends that damage with no frame. The compositor never reads the new title bar, and the window
-  // that has just gained or lost the keyboard keeps the title bar it had. Setting the same title
-  // has Qt draw the title bar again, with its damage, into the frame the update paints.
+  // bar's damage waiting for the next one, and a commit of the sizes in between (Release, Settle,
+  // FixAgain) sends that damage with no frame. The compositor never reads the new title bar, and
+  // the window that has just gained or lost the keyboard keeps the title bar it had. Setting the
+  // same title has Qt draw the title bar again, with its damage, into the frame the update paints.
   void RedrawTitleBar() {
     QWindow* native = window_->windowHandle();
     if (native == nullptr || !window_->isVisible()) return;
