@@ -4,9 +4,9 @@
 # the window tests, run from the install folder with nothing but what was installed (and Qt's
 # test library), compute the worked runs; a silent uninstall leaves nothing behind. Run with
 # WINEPREFIX and an X display set (script/windows does both).
-#   windows_installer_test.sh INSTALLER.exe windows_test.exe Qt6Test.dll
+#   windows_installer_test.sh INSTALLER.exe forms_test.exe Qt6Test.dll
 set -euo pipefail
-installer=$(realpath "$1") windows_test=$(realpath "$2") testlib=$(realpath "$3")
+installer=$(realpath "$1") forms_test=$(realpath "$2") testlib=$(realpath "$3")
 drive_c=$WINEPREFIX/drive_c
 folder=$drive_c/Tuopora
 fail() {
@@ -38,10 +38,10 @@ xdotool key --window "$window" alt+F4
 wait "$program" || fail "the installed program ended with $?"
 echo "ok: the installed program starts, and closes with Alt+F4"
 
-cp "$windows_test" "$testlib" "$folder/"
-(cd "$folder" && WINEPATH= LANG=fi_FI.UTF-8 wine windows_test.exe >/dev/null) ||
+cp "$forms_test" "$testlib" "$folder/"
+(cd "$folder" && WINEPATH= LANG=fi_FI.UTF-8 wine forms_test.exe >/dev/null) ||
   fail "the window tests failed with the installed DLLs"
-rm "$folder/windows_test.exe" "$folder/Qt6Test.dll"
+rm "$folder/forms_test.exe" "$folder/Qt6Test.dll"
 echo "ok: worked runs computed with only the installed files"
 
 wine "$folder/Uninstall.exe" /S

@@ -1,0 +1,43 @@
+// The Microsoft Windows side of what differs between platforms: one desktop, always there, no
+// desktop entry to name (the Start menu's shortcut carries the icon and name), no server whose
+// time to wait for, and no compositor that demands sizes.
+#include <QTimer>
+#include <QWidget>
+#include <utility>
+
+#include "desktop/desktop_entry.h"
+#include "desktop/display.h"
+#include "desktop/fixed_size.h"
+#include "desktop/server_time.h"
+
+namespace display {
+
+bool Choose() {
+  return true;
+}
+
+QByteArray Name() {
+  return "the Windows desktop";
+}
+
+}  // namespace display
+
+namespace desktop_entry {
+
+void Announce() {}
+
+}  // namespace desktop_entry
+
+namespace server_time {
+
+void AfterCatchingUp(QWidget* window, std::function<void()> then) {
+  QTimer::singleShot(0, window, std::move(then));
+}
+
+}  // namespace server_time
+
+namespace fixed_size {
+
+void KeepOnPlatform(QWidget*) {}
+
+}  // namespace fixed_size

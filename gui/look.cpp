@@ -1,0 +1,105 @@
+#include "gui/look.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QtMath>
+#include <cmath>
+
+namespace look {
+
+namespace {
+
+bool PreferredFamilyInstalled() {
+  static const bool installed = [] {
+    QFont font;
+    font.setFamilies(PreferredFamilies());
+    return PreferredFamilies().contains(QFontInfo(font).family());
+  }();
+  return installed;
+}
+
+// Substitutes differ most in line height (Noto Sans and Nimbus Sans are a third taller) and in
+// width (DejaVu Sans is a third wider), so both are measured rather than assumed.
+void FitSubstitute(QFont& font) {
+  const int pixels = font.pixelSize();
+  while (font.pixelSize() > 1 && QFontMetricsF(font).height() > kLineEms * pixels)
+    font.setPixelSize(font.pixelSize() - 1);
+
+  const double room = (font.bold() ? kSampleEmsBold : kSampleEms) * pixels;
+  const auto width = [&font] { return QFontMetricsF(font).horizontalAdvance(kWidthSample); };
+  if (width() <= room) return;
+  // Qt picks a condensed face where the family has one and stretches synthetically otherwise, so
+  // the width is not quite proportional to the stretch: it is checked after each step.
+  int stretch = static_cast<int>(std::floor(100 * room / width()));
+  font.setStretch(stretch);
+  while (width() > room && stretch > 1) font.setStretch(--stretch);
+}
+
+}  // namespace
+
+QStringList PreferredFamilies() {
+#ifdef Q_OS_WIN
+  return {"Microsoft Sans Serif", "MS Sans Serif"};
+#else
+  return {"Liberation Sans Narrow"};
+#endif
+}
+
+QFont Font(double points, bool bold) {
+  QFont font;
+  font.setFamilies(PreferredFamilies());
+  font.setPixelSize(qRound(points * 96.0 / 72.0));
+  font.setBold(bold);
+  if (!PreferredFamilyInstalled()) FitSubstitute(font);
+  return font;
+}
+
+namespace {
+
+class FormStyle : public QProxyStyle {
+ public:
+  FormStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    switch (metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return Pixels(195);
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+
+  // A message box's lone "OK" is a word, not a picture.
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
+void UseFormStyle() {
+  QApplication::setStyle(new FormStyle);
+}
+
+// Qt decodes an icon's files as they are added: only the sizes a window icon needs, and once.
+QIcon BottleIcon() {
+  static const QIcon icon = [] {
+    QIcon sizes;
+    for (int size : {16, 32, 48, 64})
+      sizes.addFile(QString(":/icon/%1x%1/apps/" TUOPORA_APP_ID ".png").arg(size),
+                    QSize(size, size));
+    return sizes;
+  }();
+  return icon;
+}
+
+}  // namespace look

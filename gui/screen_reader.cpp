@@ -1,0 +1,44 @@
+#include "gui/screen_reader.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+
+namespace screen_reader {
+
+namespace {
+
+constexpr char kResultProperty[] = "tuopora_result";
+
+class ResultLabel : public QAccessibleWidget {
+ public:
+  explicit ResultLabel(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// Qt asks with each class name of the object in turn, most derived first.
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (className == QLatin1String("Muunin"))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  if (className == QLatin1String("Tiedot"))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  if (className == QLatin1String("QLabel") && object->property(kResultProperty).toBool())
+    return new ResultLabel(static_cast<QLabel*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+void Install() {
+  QAccessible::installFactory(Factory);
+}
+
+void MarkResult(QLabel* label, const QString& caption) {
+  label->setProperty(kResultProperty, true);
+  label->setAccessibleDescription(caption);
+}
+
+}  // namespace screen_reader
