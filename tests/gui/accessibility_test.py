@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""A screen reader's view of the program, through the real accessibility bus (AT-SPI).
+
+Run inside an X server and a D-Bus session of its own, as ctest does:
+    xvfb-run -a dbus-run-session -- python3 accessibility_test.py PATH/TO/tuopora
+Checks the main window is a window (frame) and an empty result reads as empty, a disabled box is
+not enabled and read-only; finds the inputs by their names, types a worked run, presses "OK"
+and reads the three results, then reads the message box of a failing run.
+"""
+import os
+import sys
+
+import pyatspi
+
+from driver import (close_message_box, descendant, expect, message_box, press, result, start,
+                    type_into, wait_for, worked_run)
+
+
+def main():
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+               LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="")
+    program, app = start(sys.argv[1], env)
+    try:
+        window = wait_for("the main window", lambda: app.getChildAtIndex(0))
+        expect("main window role", window.getRoleName(), "frame")
+        expect("main window name", window.name, "Tuopora 1.3")
+        for caption in ("Pulloina III", "Palaminen h", "Promillet"):
+            expect(f"{caption} before any result", result(app, caption), "")
+        strength = wait_for("Prosentti", lambda: descendant(app, "Prosentti", pyatspi.ROLE_TEXT))
+        usable = (pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE, pyatspi.STATE_READ_ONLY)
+        expect("disabled Prosentti enabled, sensitive, read-only",
+               [strength.getState().contains(s) for s in usable], [False, False, True])
+        press(app, "Oma", pyatspi.ROLE_CHECK_BOX)
+        wait_for("Prosentti usable once Oma is ticked", lambda: [
+            strength.getState().contains(s) for s in usable] == [True, True, False])
+        press(app, "Oma", pyatspi.ROLE_CHECK_BOX)
+
+        worked_run(app)
+
+        type_into(app, "Kappaleita", "abc", description="Valmis")
+        press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
+        expect("message title", message_box(app, "Täytä tiedot!").name, "Tuopora 1.3")
+        close_message_box(app, "Täytä tiedot!")
+        expect("Pulloina III after the failing run", result(app, "Pulloina III"), "13,2")
+
+        press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)
+        expect("exit code", program.wait(timeout=10), 0)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    print("accessibility_test: passed")
+
+
+if __name__ == "__main__":
+    main()

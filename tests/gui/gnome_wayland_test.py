@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The program under mutter, GNOME's compositor, nested in the X server the test runs in.
+
+As a native Wayland client (without XWayland): mutter holds a window to the largest size it asks
+for, title bar included, so each window must be drawn whole, its inside at its fixed size with
+Qt's title bar above it, and so after it is maximised by mutter's key or Qt's title bar, twice.
+Then the About window, whole, keeps the keyboard when the main window is clicked; a message box, whole; a worked run and "Lopeta", exit 0.
+    xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora
+
+With --200, GNOME at 200 %: started as GNOME starts it, the program goes to XWayland, which
+mutter shows pixel for pixel; GNOME's settings daemon sets Xft.dpi to 192 (done here by hand), and
+the main window must be twice its size, its text drawn sharp.
+    xvfb-run -a -s "-screen 0 2000x1480x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora --200
+"""
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+import pyatspi
+
+from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, close_message_box,
+                    compositor_session, expect, expect_running, fixed, message_box, press,
+                    sharp_edges, start, wait_for, window_size, worked_run_and_quit)
+
+
+TITLE_BAR = (6, 33)  # what Qt's title bar and frame add to a window's inside
+
+
+def screen(width=WIDTH, height=HEIGHT):
+    """The screen as rows of RGB, the pointer parked in the bottom right corner."""
+    subprocess.run(["xdotool", "mousemove", str(width - 1), str(height - 1), "sleep", "0.3"],
+                   check=True)
+    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 3)
+
+
+def drawn_box(before, after):
+    """Left, top, width and height of what changed between two pictures of the screen (mutter's
+    background is not drawn twice alike to the last grey level)."""
+    change = numpy.abs(before.astype(int) - after.astype(int)).max(axis=2)
+    change[-24:, -24:] = 0  # the parked pointer
+    rows, columns = numpy.nonzero(change > 40)
+    if len(rows) == 0:
+        return 0, 0, 0, 0
+    return (columns.min(), rows.min(), columns.max() - columns.min() + 1,
+            rows.max() - rows.min() + 1)
+
+
+def human_click(x, y):
+    """A click as a hand makes it: the pointer comes to rest, the button is held a moment."""
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "mousedown", "1",
+                    "sleep", "0.25", "mouseup", "1"], check=True)
+    time.sleep(1)
+
+
+def whole(size):
+    return size[0] + TITLE_BAR[0], size[1] + TITLE_BAR[1]
+
+
+def start_mutter(runtime, env, *options):
+    log = os.path.join(runtime, "mutter.log")
+    mutter = subprocess.Popen(
+        ["mutter", "--nested", "--wayland", "--wayland-display=tuopora-gnome", *options],
+        env=dict(env, DISPLAY=os.environ["DISPLAY"]), stdout=open(log, "w"),
+        stderr=subprocess.STDOUT)
+    wait_for("mutter", lambda: os.path.exists(os.path.join(runtime, "tuopora-gnome")))
+    time.sleep(2)
+    return mutter, log
+
+
+def native(binary, runtime, env):
+    mutter, log = start_mutter(runtime, dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{WIDTH}x{HEIGHT}"),
+                               "--no-x11")
+    with compositor_session(mutter, log) as session:
+        desktop = screen()
+        session.program, app = start(binary, dict(
+            env, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
+            XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"))
+        wait_for("the main window drawn", lambda: drawn_box(desktop, screen())[2] > 0)
+        time.sleep(2)
+        expect("main window inside", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
+        left, top, *size = drawn_box(desktop, screen())
+        expect("main window drawn whole", tuple(size), whole(MAIN_SIZE))
+        # mutter's maximise key and a double click on Qt's title bar, each twice: the window is
+        # back, whole and in place, each time.
+        ways = [("Super+Up", lambda: subprocess.run(
+                    ["xdotool", "mousemove", str(left + 300), str(top + 150), "sleep", "0.3",
+                     "key", "super+Up"], check=True)),
+                ("a double click on its title", lambda: subprocess.run(
+                    ["xdotool", "mousemove", str(left + 150), str(top + 12), "sleep", "0.3",
+                     "click", "--repeat", "2", "--delay", "80", "1"], check=True))]
+        for way, maximise in ways:
+            for time_ in ("once", "twice"):
+                maximise()
+                done = f"the main window maximised by {way}, {time_}"
+                expect_running(session.program, app, done)
+                wait_for(f"{done}: back whole and in place", lambda: drawn_box(
+                    desktop, screen()) == (left, top, *whole(MAIN_SIZE)), seconds=15)
+                print(f"ok: {done}: back whole and in place")
+
+        press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+        wait_for("the About window", lambda: about_window(app))
+        time.sleep(2)
+        expect("About window inside", window_size(app, pyatspi.ROLE_DIALOG), ABOUT_SIZE)
+        # A click on the main window (its list, clear of the About window, which mutter puts
+        # below it) leaves the keyboard with the About window: Enter presses its OK.
+        human_click(left + 300, top + 150)
+        expect("the About window active after a click on the main window",
+               active(app, pyatspi.ROLE_DIALOG) is not None, True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        wait_for("Enter to close the About window", lambda: about_window(app) is None)
+
+        press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
+        box = message_box(app, "Täytä tiedot!")
+        time.sleep(2)
+        # A box cut short would have been freed of its size, to take the compositor's.
+        expect("message box fixed at its size", fixed(app, box.getRole()), True)
+        close_message_box(app, "Täytä tiedot!")
+
+        worked_run_and_quit(session.program, app)
+
+
+def xwayland_at_200_percent(binary, runtime, env):
+    mutter, log = start_mutter(runtime, dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS="2000x1480",
+                                             MUTTER_DEBUG_DUMMY_MONITOR_SCALES="2"))
+    with compositor_session(mutter, log) as session:
+        display = wait_for("mutter's XWayland", lambda: re.findall(
+            r"Using public X11 display (:\d+)", open(log).read()))[0]
+        xauthority = wait_for("its authority file", lambda: glob.glob(
+            os.path.join(runtime, ".mutter-Xwaylandauth.*")))[0]
+        x = dict(env, DISPLAY=display, XAUTHORITY=xauthority)
+        subprocess.run(["xrdb", "-merge"], input="Xft.dpi: 192\n", text=True, env=x, check=True)
+        session.program = subprocess.Popen([binary], env=dict(
+            x, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
+            XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8"))
+        window = wait_for("the main window on XWayland", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Tuopora 1.3$"], env=x,
+            capture_output=True, text=True).stdout.split())[0]
+        time.sleep(2)
+        info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
+                              text=True, check=True).stdout
+        field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+        left, top = field("Absolute upper-left X"), field("Absolute upper-left Y")
+        width, height = field("Width"), field("Height")
+        expect("main window on XWayland at 200 %", (width, height),
+               (2 * MAIN_SIZE[0], 2 * MAIN_SIZE[1]))
+        edges = sharp_edges(screen(2000, 1480)[top:top + height, left:left + width])
+        if edges < 4000:
+            raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected 4000 "
+                                 "or more")
+        print(f"ok: text sharp at 200 % ({edges} sharp edges)")
+
+
+def main():
+    binary = sys.argv[1]
+    with tempfile.TemporaryDirectory() as runtime:
+        os.chmod(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "DISPLAY")}
+        env["XDG_RUNTIME_DIR"] = runtime
+        if sys.argv[2:] == ["--200"]:
+            xwayland_at_200_percent(binary, runtime, env)
+        else:
+            native(binary, runtime, env)
+    print("gnome_wayland_test: passed")
+
+
+if __name__ == "__main__":
+    main()
