@@ -2,7 +2,7 @@
 """A screen reader's view of the program, through the real accessibility bus (AT-SPI).
 
 Run inside an X server and a D-Bus session of its own, as ctest does:
-    xvfb-run -a dbus-run-session -- python3 accessibility_test.py PATH/TO/tuopora
+    tests/own_x_server dbus-run-session -- python3 accessibility_test.py PATH/TO/tuopora
 Checks the main window is a window (frame) and an empty result reads as empty, a disabled box is
 not enabled and read-only; finds the inputs by their names, types a worked run, presses "OK"
 and reads the three results, then reads the message box of a failing run.

@@ -5,12 +5,12 @@ As a native Wayland client (without XWayland): mutter holds a window to the larg
 for, title bar included, so each window must be drawn whole, its inside at its fixed size with
 Qt's title bar above it, and so after it is maximised by mutter's key or Qt's title bar, twice.
 Then the About window, whole, keeps the keyboard when the main window is clicked; a message box, whole; a worked run and "Lopeta", exit 0.
-    xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora
+    tests/own_x_server -s "-screen 0 1000x740x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora
 
 With --200, GNOME at 200 %: started as GNOME starts it, the program goes to XWayland, which
 mutter shows pixel for pixel; GNOME's settings daemon sets Xft.dpi to 192 (done here by hand), and
 the main window must be twice its size, its text drawn sharp.
-    xvfb-run -a -s "-screen 0 2000x1480x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora --200
+    tests/own_x_server -s "-screen 0 2000x1480x24" dbus-run-session -- python3 gnome_wayland_test.py tuopora --200
 """
 import glob
 import os

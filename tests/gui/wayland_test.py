@@ -11,7 +11,7 @@ Natively: every way weston maximises, twice, each window fixed at its size again
 weston's own resize (Super+right-drag) undone; minimising the About window (which hands control
 back, as its "OK" does). Then a worked run, and "Lopeta". Run inside an X server and a D-Bus
 session of their own, as ctest does:
-    xvfb-run -a -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
+    tests/own_x_server -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
 """
 import os
 import re

@@ -16,7 +16,7 @@
 #   window_manager_test.sh openbox|kwin|kwin-wayland|mutter|mutter-wayland|xfwm4 PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
 set -euo pipefail
 if [ "${1:-}" != "--inside-x" ]; then
-  exec xvfb-run -a -n 120 -s "-screen 0 1024x768x24" dbus-run-session -- "$0" --inside-x "$@"
+  exec "$(dirname "$0")/../own_x_server" -s "-screen 0 1024x768x24" dbus-run-session -- "$0" --inside-x "$@"
 fi
 wm_name=$2
 program=$3
@@ -130,7 +130,8 @@ start_program() {
 # Waits up to 10 s for the program to end, and fails unless it ended with 0.
 ended() {
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after $1"
+  kill -0 "$pid" 2>/dev/null &&
+    fail "the program did not end after $1 (the main window: $(xwininfo -id "$main" 2>&1 | grep -E 'Map State|Absolute|error' | tr -s ' \n' ' '))"
   wait "$pid" || fail "the program ended with $? after $1"
   pid=
 }
@@ -174,15 +175,24 @@ check_offset() {
   ok "$2, the About window's corner is 140,67 from the main window's"
 }
 
+# Whether the main window's outer frame is centred on the 1024x768 screen, within a pixel: the
+# program moves it there once the window manager has framed it. Says how far off it is.
+centred() {
+  local x y left right top bottom width height dx dy
+  read -r x y <<<"$(corner "$main")"
+  read -r left right top bottom <<<"$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+  width=$(xwininfo -id "$main" | awk '/Width/ {print $2}')
+  height=$(xwininfo -id "$main" | awk '/Height/ {print $2}')
+  # The centres, doubled to stay in whole pixels.
+  dx=$((2 * x + width + left + right - 1024)) dy=$((2 * y + height + top + bottom - 768))
+  off="$dx,$dy half pixels"
+  ((dx * dx <= 4 && dy * dy <= 4))
+}
+
 await framed "$main"
 check_fixed "the main window" "$main" "441 by 289"
-# The outer frame's centre, doubled to stay in whole pixels, against the 1024x768 screen's.
-read -r x y <<<"$(corner "$main")"
-read -r left right top bottom <<<"$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
-width=$(xwininfo -id "$main" | awk '/Width/ {print $2}')
-height=$(xwininfo -id "$main" | awk '/Height/ {print $2}')
-dx=$((2 * x + width + left + right - 1024)) dy=$((2 * y + height + top + bottom - 768))
-((dx * dx <= 4 && dy * dy <= 4)) || fail "main window's frame not centred: off by $dx,$dy half pixels"
+for _ in $(seq 100); do centred && break; sleep 0.1; done
+centred || fail "main window's frame not centred: off by $off"
 ok "the main window's outer frame is centred"
 
 # Task bars match a window to its launcher by the window class, KWin and GNOME Shell by a name.
@@ -350,6 +360,8 @@ ok "the close controls closed the About window, then ended the program"
 
 start_program
 await framed "$main"
+await centred  # a click sent before the program moves its window lands beside the window
+await has_keyboard "$main"
 hand mousemove $(at "$main" 156 260) click 1  # Lopeta
 ended "\"Lopeta\""
 echo "window_manager_test ($wm_name): passed"

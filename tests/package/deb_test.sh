@@ -20,7 +20,7 @@ if grep -qE '^E: |hardening' <<<"$report"; then
 fi
 
 dpkg-deb -x "$deb" "$work/root"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$(dirname "$0")/../own_x_server" -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
   "$1/usr/bin/tuopora" &
   pid=$!
