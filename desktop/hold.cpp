@@ -29,6 +29,10 @@ class Waiting : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::ActivationChange || !mainWindow_->isActiveWindow()) return false;
+    // Going down with the window that holds the user (Pair): a window manager that minimises that
+    // window may hand the keyboard to the main window (KWin does), which is no call to bring the
+    // window straight back, alone.
+    if (mainWindow_->windowState() & Qt::WindowMinimized) return false;
     // Clicked, or activated by a task bar or Alt+Tab, while a window holds the user: that window
     // comes back if it was minimised, and the keyboard goes where it can be used.
     QWidget* holder = QApplication::activeModalWidget();
@@ -63,6 +67,9 @@ void Begin(QWidget* mainWindow, QWidget* about) {
 
 void End(QWidget* mainWindow) {
   mainWindow->setEnabled(true);
+  // Never the whole program gone from the screen once the About window has gone.
+  if (mainWindow->windowState() & Qt::WindowMinimized)
+    mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
   Waiting* waiting = Waiting::Of(mainWindow);
   if (!waiting->focusBefore) return;
   waiting->focusBefore->setFocus(Qt::OtherFocusReason);

@@ -282,6 +282,15 @@ class FormsTest : public QObject {
     QVERIFY(!w->isEnabled());
     Click(Find<QPushButton>(about, "Command1"));
 
+    // Its "OK" while the main window is down brings the main window back: never is the whole
+    // program gone from the screen once the About window has gone.
+    Click(Find<QPushButton>(w, "Command3"));
+    w->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(w->windowState() & Qt::WindowMinimized);
+    Click(Find<QPushButton>(about, "Command1"));
+    QTRY_VERIFY(!(w->windowState() & Qt::WindowMinimized));
+    QVERIFY(w->isEnabled());
+
     // A message box likewise.
     bool minimisedTogether = false, broughtBack = false;
     QTimer::singleShot(0, [&] {

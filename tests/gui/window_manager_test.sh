@@ -285,6 +285,14 @@ ok "after a click on the main window the About window is still above it, with th
 # activated as a task bar does: the About window is back, with the keyboard.
 xdotool windowminimize "$about"
 sleep 1
+# Never the About window back alone while the main window is down: its "OK" would then leave
+# nothing of the program on screen (KWin minimised the main window with it and gave it the
+# keyboard, and the About window was back within half a second).
+if unmapped "$main"; then
+  sleep 1
+  unmapped "$about" || fail "the About window came back alone while the main window is minimised"
+  ok "minimised, the About window took the main window down with it, and both stay down"
+fi
 activate "$main"
 await mapped "$main"
 await mapped "$about"
