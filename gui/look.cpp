@@ -8,6 +8,8 @@
 #include <QtMath>
 #include <cmath>
 
+#include "desktop/font_families.h"
+
 namespace look {
 
 namespace {
@@ -15,8 +17,8 @@ namespace {
 bool PreferredFamilyInstalled() {
   static const bool installed = [] {
     QFont font;
-    font.setFamilies(PreferredFamilies());
-    return PreferredFamilies().contains(QFontInfo(font).family());
+    font.setFamilies(font_families::Preferred());
+    return font_families::Preferred().contains(QFontInfo(font).family());
   }();
   return installed;
 }
@@ -40,17 +42,9 @@ void FitSubstitute(QFont& font) {
 
 }  // namespace
 
-QStringList PreferredFamilies() {
-#ifdef Q_OS_WIN
-  return {"Microsoft Sans Serif", "MS Sans Serif"};
-#else
-  return {"Liberation Sans Narrow"};
-#endif
-}
-
 QFont Font(double points, bool bold) {
   QFont font;
-  font.setFamilies(PreferredFamilies());
+  font.setFamilies(font_families::Preferred());
   font.setPixelSize(qRound(points * 96.0 / 72.0));
   font.setBold(bold);
   if (!PreferredFamilyInstalled()) FitSubstitute(font);

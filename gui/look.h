@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
-#include <QStringList>
 
 namespace look {
 
@@ -18,11 +17,6 @@ inline QRect Twips(int left, int top, int width, int height) {
   return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
 }
 
-// The families that stand in for "MS Sans Serif", the first one installed: on Windows its
-// TrueType successor, which every Windows has and the form was laid out in, or Wine's own
-// TrueType "MS Sans Serif"; elsewhere a family narrow enough for every caption to fit its box.
-QStringList PreferredFamilies();
-
 // The room a substitute is fitted to, measured in Liberation Sans Narrow and given in ems: the
 // width of a line of the tightest captions, regular and bold, and the height of a line.
 inline constexpr char kWidthSample[] =
@@ -31,9 +25,10 @@ inline constexpr double kSampleEms = 28.07;
 inline constexpr double kSampleEmsBold = 30.02;
 inline constexpr double kLineEms = 1.133;
 
-// A font of the given point size, sized in pixels so that it keeps step with the twips. Where the
-// family is missing, the substitute is made to take no more room than the family would: a size
-// step down while its lines are taller, then condensed while the caption line is wider.
+// A font of the given point size in the platform's preferred family (font_families.h), sized in
+// pixels so that it keeps step with the twips. Where the family is missing, the substitute is made
+// to take no more room than the family would: a size step down while its lines are taller, then
+// condensed while the caption line is wider.
 QFont Font(double points, bool bold = false);
 
 inline QFont OrdinaryFont() {

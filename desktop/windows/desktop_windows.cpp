@@ -1,6 +1,6 @@
 // The Microsoft Windows side of what differs between platforms: one desktop, always there, no
 // desktop entry to name (the Start menu's shortcut carries the icon and name), no server whose
-// time to wait for, and no compositor that demands sizes.
+// time to wait for, and no compositor that demands sizes; the fonts are Windows' own.
 #include <QTimer>
 #include <QWidget>
 #include <utility>
@@ -8,6 +8,7 @@
 #include "desktop/desktop_entry.h"
 #include "desktop/display.h"
 #include "desktop/fixed_size.h"
+#include "desktop/font_families.h"
 #include "desktop/server_time.h"
 
 namespace display {
@@ -27,6 +28,14 @@ namespace desktop_entry {
 void Announce() {}
 
 }  // namespace desktop_entry
+
+namespace font_families {
+
+QStringList Preferred() {
+  return {"Microsoft Sans Serif", "MS Sans Serif"};
+}
+
+}  // namespace font_families
 
 namespace server_time {
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "desktop/font_families.h"
 #include "gui/look.h"
 #include "gui/muunin.h"
 #include "gui/tiedot.h"
@@ -139,9 +140,9 @@ class LookTest : public QObject {
     // Microsoft Sans Serif: there the substitute's rules hold instead.
     const QString family = QFontInfo(look::OrdinaryFont()).family();
 #ifdef Q_OS_WIN
-    if (!look::PreferredFamilies().contains(family)) QSKIP("no preferred family here (Wine)");
+    if (!font_families::Preferred().contains(family)) QSKIP("no preferred family here (Wine)");
 #endif
-    QVERIFY2(look::PreferredFamilies().contains(family), qPrintable(family));
+    QVERIFY2(font_families::Preferred().contains(family), qPrintable(family));
     Muunin window;
     QCOMPARE(window.findChild<QGroupBox*>("Frame1")->font().pixelSize(), 16);
     QVERIFY(window.findChild<QGroupBox*>("Frame1")->font().bold());
@@ -167,7 +168,7 @@ class LookTest : public QObject {
   void substituteTakesTheFormsRoom() {
     const QString family = SubstituteFamily();
     if (family.isEmpty() &&
-        look::PreferredFamilies().contains(QFontInfo(look::OrdinaryFont()).family()))
+        font_families::Preferred().contains(QFontInfo(look::OrdinaryFont()).family()))
       QSKIP("the preferred family is installed in this row");
     for (const FormFont form : kFormFonts) {
       const QFont font = look::Font(form.points, form.bold);

@@ -1,0 +1,13 @@
+// The font families the forms are drawn in, which differ by platform.
+#pragma once
+
+#include <QStringList>
+
+namespace font_families {
+
+// The families that stand in for "MS Sans Serif", the first one installed: on Microsoft Windows
+// its TrueType successor, which every Windows has and the form was laid out in, or Wine's own
+// TrueType "MS Sans Serif"; elsewhere a family narrow enough for every caption to fit its box.
+QStringList Preferred();
+
+}  // namespace font_families
