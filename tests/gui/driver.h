@@ -16,6 +16,10 @@
 
 namespace driver {
 
+// How long a wait for a window to show or become active may take before the test fails, in ms.
+// Each wait ends at the event, so this only has to outlast a busy machine under Wine.
+constexpr int kWindowWait = 60'000;
+
 template <typename Control>
 inline Control* Find(const QWidget* window, const char* name) {
   auto* control = window->findChild<Control*>(name);

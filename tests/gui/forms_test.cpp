@@ -46,7 +46,7 @@ class FormsTest : public QObject {
   void init() {
     window_ = std::make_unique<Muunin>();
     window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window_.get(), kWindowWait));
   }
   void cleanup() { window_.reset(); }
 
@@ -209,10 +209,10 @@ class FormsTest : public QObject {
     QTest::keyClick(tietoja, Qt::Key_Return);
     Tiedot* about = window_->aboutWindow();
     QVERIFY(about != nullptr && about->isVisible() && !w->isEnabled());
-    QVERIFY(QTest::qWaitForWindowActive(about));
+    QVERIFY(QTest::qWaitForWindowActive(about, kWindowWait));
     QTest::keyClick(Find<QPushButton>(about, "Command1"), Qt::Key_Enter);
     QVERIFY(!about->isVisible() && w->isEnabled());
-    QTRY_COMPARE(QApplication::focusWidget(), tietoja);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), tietoja, kWindowWait);
 
     TypeWorkedRun(w);
     auto* ok = Find<QPushButton>(w, "Command1");
@@ -258,10 +258,11 @@ class FormsTest : public QObject {
     // Closed while minimised (on Wayland, minimising it closes it), it comes back as a window.
     Click(Find<QPushButton>(w, "Command3"));
     about->windowHandle()->setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(about->windowState() & Qt::WindowMinimized);
+    QTRY_VERIFY_WITH_TIMEOUT(about->windowState() & Qt::WindowMinimized, kWindowWait);
     Click(Find<QPushButton>(about, "Command1"));
     w->windowHandle()->setWindowState(Qt::WindowNoState);
-    QTRY_VERIFY(w->isEnabled() && !(w->windowState() & Qt::WindowMinimized));
+    QTRY_VERIFY_WITH_TIMEOUT(w->isEnabled() && !(w->windowState() & Qt::WindowMinimized),
+                             kWindowWait);
     Click(Find<QPushButton>(w, "Command3"));
     QVERIFY(about->isVisible() && !(about->windowState() & Qt::WindowMinimized));
   }
@@ -272,13 +273,13 @@ class FormsTest : public QObject {
     QWidget* w = window_.get();
     Click(Find<QPushButton>(w, "Command3"));
     Tiedot* about = window_->aboutWindow();
-    QVERIFY(QTest::qWaitForWindowActive(about));
+    QVERIFY(QTest::qWaitForWindowActive(about, kWindowWait));
     about->windowHandle()->setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(w->windowState() & Qt::WindowMinimized);
+    QTRY_VERIFY_WITH_TIMEOUT(w->windowState() & Qt::WindowMinimized, kWindowWait);
     w->windowHandle()->setWindowState(Qt::WindowNoState);
     w->activateWindow();
-    QTRY_VERIFY(!(about->windowState() & Qt::WindowMinimized));
-    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QTRY_VERIFY_WITH_TIMEOUT(!(about->windowState() & Qt::WindowMinimized), kWindowWait);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), about, kWindowWait);
     QVERIFY(!w->isEnabled());
     Click(Find<QPushButton>(about, "Command1"));
 
@@ -286,9 +287,9 @@ class FormsTest : public QObject {
     // program gone from the screen once the About window has gone.
     Click(Find<QPushButton>(w, "Command3"));
     w->windowHandle()->setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(w->windowState() & Qt::WindowMinimized);
+    QTRY_VERIFY_WITH_TIMEOUT(w->windowState() & Qt::WindowMinimized, kWindowWait);
     Click(Find<QPushButton>(about, "Command1"));
-    QTRY_VERIFY(!(w->windowState() & Qt::WindowMinimized));
+    QTRY_VERIFY_WITH_TIMEOUT(!(w->windowState() & Qt::WindowMinimized), kWindowWait);
     QVERIFY(w->isEnabled());
 
     // A message box likewise.
@@ -297,12 +298,16 @@ class FormsTest : public QObject {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box != nullptr);
       box->windowHandle()->setWindowState(Qt::WindowMinimized);
-      minimisedTogether = QTest::qWaitFor([w] { return w->windowState() & Qt::WindowMinimized; });
+      minimisedTogether =
+          QTest::qWaitFor([w] { return w->windowState() & Qt::WindowMinimized; }, kWindowWait);
       w->windowHandle()->setWindowState(Qt::WindowNoState);
       w->activateWindow();
-      broughtBack = QTest::qWaitFor([box] {
-        return !(box->windowState() & Qt::WindowMinimized) && QApplication::activeWindow() == box;
-      });
+      broughtBack = QTest::qWaitFor(
+          [box] {
+            return !(box->windowState() & Qt::WindowMinimized) &&
+                   QApplication::activeWindow() == box;
+          },
+          kWindowWait);
       box->button(QMessageBox::Ok)->click();
     });
     Click(Find<QPushButton>(w, "Command1"));  // nothing typed: "Täytä tiedot!"

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "desktop/font_families.h"
+#include "driver.h"
 #include "gui/look.h"
 #include "gui/muunin.h"
 #include "gui/tiedot.h"
@@ -120,7 +121,7 @@ class LookTest : public QObject {
   void mainWindowCaptionsFit() {
     Muunin window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, driver::kWindowWait));
     ExpectCaptionsFit(&window);
     QCOMPARE(window.size(), QSize(441, 289));
   }
@@ -129,7 +130,7 @@ class LookTest : public QObject {
     QWidget owner;
     Tiedot about(&owner);
     about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(QTest::qWaitForWindowExposed(&about, driver::kWindowWait));
     ExpectCaptionsFit(&about);
     QCOMPARE(about.size(), QSize(153, 160));
   }

@@ -1,7 +1,9 @@
 // Thousands of random user actions on the real windows, checking after each one the rules that
 // must always hold. A failure names the seed and the action, so the run can be replayed:
 //   TUOPORA_SEED=123 robustness_test
-// TUOPORA_ACTIONS (default 20000) and TUOPORA_SECONDS (default 30) bound the run.
+// TUOPORA_ACTIONS (default 20000) and TUOPORA_SECONDS (default 30) bound the run; the time
+// bound never ends it before its first 200 actions, so a slow or busy machine takes longer
+// rather than judging fewer actions.
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
@@ -75,6 +77,7 @@ class RobustnessTest : public QObject {
     const unsigned seed = static_cast<unsigned>(
         Setting("TUOPORA_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
     const int actions = Setting("TUOPORA_ACTIONS", 20000);
+    const int least = std::min(actions, 200);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(Setting("TUOPORA_SECONDS", 30));
     qInfo("seed %u (replay with TUOPORA_SEED=%u)", seed, seed);
@@ -83,12 +86,13 @@ class RobustnessTest : public QObject {
 
     Muunin window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWait));
     std::int16_t grams = 0;
     QStringList results = Results(&window);
 
     int done = 0;
-    for (; done < actions && std::chrono::steady_clock::now() < deadline; ++done) {
+    for (; done < actions && (done < least || std::chrono::steady_clock::now() < deadline);
+         ++done) {
       QString action;
       Tiedot* about = window.aboutWindow();
       switch (monkey.Pick(0, 9)) {
@@ -195,7 +199,6 @@ class RobustnessTest : public QObject {
                           results.join(" | ")));
     }
     std::printf("robustness_test: %d actions, seed %u\n", done, seed);
-    QVERIFY(done > 100);
   }
 };
 

@@ -17,7 +17,7 @@ class ScriptedRunTest : public QObject {
     look::UseFormStyle();
     Muunin window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWait));
 
     TypeWorkedRun(&window);
     QVERIFY(!Press(&window, "Command1").boxShown);
