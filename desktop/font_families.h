@@ -10,4 +10,9 @@ namespace font_families {
 // TrueType "MS Sans Serif"; elsewhere a family narrow enough for every caption to fit its box.
 QStringList Preferred();
 
+// Makes the preferred family's lines as tall as in the files the forms were laid out with, where
+// a newer file of the same family asks for other line metrics. Call once the application object
+// exists and before any window is made.
+void UseLayoutLineMetrics();
+
 }  // namespace font_families

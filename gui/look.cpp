@@ -81,6 +81,7 @@ class FormStyle : public QProxyStyle {
 }  // namespace
 
 void UseFormStyle() {
+  font_families::UseLayoutLineMetrics();
   QApplication::setStyle(new FormStyle);
 }
 

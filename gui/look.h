@@ -45,7 +45,8 @@ inline QFont AboutTitleFont() {
 }
 
 // Fusion, drawn the same on every desktop, with check and option indicators as tall as the
-// form's 13-pixel check boxes and option buttons. Call once the application object exists.
+// form's 13-pixel check boxes and option buttons, and the font's lines as tall as the form was
+// laid out with. Call once the application object exists, before any window is made.
 void UseFormStyle();
 
 // The bottle with the red "III" label: the icon of both windows.

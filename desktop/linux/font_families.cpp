@@ -1,9 +1,74 @@
 #include "desktop/font_families.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QtEndian>
+
 namespace font_families {
 
 QStringList Preferred() {
   return {"Liberation Sans Narrow"};
+}
+
+namespace {
+
+// From version 1.07.5 (Debian 13 on), Liberation Sans Narrow sets USE_TYPO_METRICS, bit 7 of
+// the OS/2 table's fsSelection, and its lines shrink from 12.45 to 10.33 pixels at 11 pixels:
+// the text rises in every box and the drink list shows a clipped fourth row. The glyphs and
+// their advances are unchanged. Returns whether the flag was set, and clears it.
+bool ClearUseTypoMetrics(QByteArray& font) {
+  const auto u16 = [&font](qsizetype at) { return qFromBigEndian<quint16>(font.constData() + at); };
+  const auto u32 = [&font](qsizetype at) { return qFromBigEndian<quint32>(font.constData() + at); };
+  if (font.size() < 12) return false;
+  const qsizetype tables = u16(4);
+  for (qsizetype entry = 12; entry + 16 <= font.size() && entry < 12 + 16 * tables; entry += 16) {
+    if (font.mid(entry, 4) != "OS/2") continue;
+    const qsizetype fsSelection = qsizetype{u32(entry + 8)} + 62;
+    if (fsSelection + 2 > font.size()) return false;
+    const quint16 flags = u16(fsSelection);
+    constexpr quint16 kUseTypoMetrics = 1 << 7;
+    if (!(flags & kUseTypoMetrics)) return false;
+    qToBigEndian<quint16>(flags & ~kUseTypoMetrics, font.data() + fsSelection);
+    return true;
+  }
+  return false;
+}
+
+QStringList FilesOf(const QString& family) {
+  QStringList files;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(qPrintable(family)));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+  if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
+    for (int i = 0; i < fonts->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+        files << QFile::decodeName(reinterpret_cast<const char*>(file));
+    }
+    FcFontSetDestroy(fonts);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return files;
+}
+
+}  // namespace
+
+// The installed files are read and registered again with the flag cleared: Qt's font database
+// lets a font registered later with the same family and style replace the earlier one, so the
+// system's fonts are loaded first.
+void UseLayoutLineMetrics() {
+  QFontDatabase::families();
+  for (const QString& family : Preferred()) {
+    for (const QString& path : FilesOf(family)) {
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      QByteArray font = file.readAll();
+      if (ClearUseTypoMetrics(font)) QFontDatabase::addApplicationFontFromData(font);
+    }
+  }
 }
 
 }  // namespace font_families

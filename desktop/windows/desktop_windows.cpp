@@ -35,6 +35,9 @@ QStringList Preferred() {
   return {"Microsoft Sans Serif", "MS Sans Serif"};
 }
 
+// Microsoft Sans Serif's lines are those the form was laid out with.
+void UseLayoutLineMetrics() {}
+
 }  // namespace font_families
 
 namespace server_time {
