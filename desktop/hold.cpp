@@ -29,20 +29,27 @@ class Waiting : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::ActivationChange || !mainWindow_->isActiveWindow()) return false;
-    // Going down with the window that holds the user (Pair): a window manager that minimises that
-    // window may hand the keyboard to the main window (KWin does), which is no call to bring the
-    // window straight back, alone.
-    if (mainWindow_->windowState() & Qt::WindowMinimized) return false;
-    // Clicked, or activated by a task bar or Alt+Tab, while a window holds the user: that window
-    // comes back if it was minimised, and the keyboard goes where it can be used.
-    QWidget* holder = QApplication::activeModalWidget();
-    if (holder == nullptr && !mainWindow_->isEnabled() && about && about->isVisible())
-      holder = about;
-    if (holder != nullptr && holder != mainWindow_) BringBack(holder);
+    // Decided once the news that comes with the activation has arrived: a window manager that
+    // minimises the window holding the user may hand the keyboard to the main window just before
+    // the main window goes down with it (KWin does), and Windows activates a window it restores
+    // before Qt hears of the restore.
+    server_time::AfterCatchingUp(mainWindow_, [this] { BringBackHolder(); });
     return false;
   }
 
  private:
+  // Clicked, or activated by a task bar or Alt+Tab, while a window holds the user: that window
+  // comes back if it was minimised, and the keyboard goes where it can be used. Going down with
+  // that window (Pair) is no call to bring it straight back, alone.
+  void BringBackHolder() {
+    if (!mainWindow_->isActiveWindow() || (mainWindow_->windowState() & Qt::WindowMinimized))
+      return;
+    QWidget* holder = QApplication::activeModalWidget();
+    if (holder == nullptr && !mainWindow_->isEnabled() && about && about->isVisible())
+      holder = about;
+    if (holder != nullptr && holder != mainWindow_) BringBack(holder);
+  }
+
   static constexpr char kName[] = "tuopora_hold";
 
   explicit Waiting(QWidget* mainWindow) : QObject(mainWindow), mainWindow_(mainWindow) {
@@ -90,6 +97,13 @@ void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
                        mainWindow->showMinimized();
                      }
                    });
+  // Given the keyboard while minimised, as Windows does when a task bar restores the main window
+  // whose input this dialog holds: it comes back, rather than take keys unseen.
+  QObject::connect(dialog->windowHandle(), &QWindow::activeChanged, dialog, [dialog, mainWindow] {
+    if (dialog->isActiveWindow() && (dialog->windowState() & Qt::WindowMinimized) &&
+        !(mainWindow->windowState() & Qt::WindowMinimized))
+      dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+  });
 }
 
 void BringBack(QWidget* dialog) {

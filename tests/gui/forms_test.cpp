@@ -294,12 +294,15 @@ class FormsTest : public QObject {
 
     // A message box likewise.
     bool minimisedTogether = false, broughtBack = false;
+    QString boxState;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box != nullptr);
       box->windowHandle()->setWindowState(Qt::WindowMinimized);
       minimisedTogether =
           QTest::qWaitFor([w] { return w->windowState() & Qt::WindowMinimized; }, kWindowWait);
+      // The minimise done, as it is long before a user reaches the task bar.
+      QCoreApplication::processEvents();
       w->windowHandle()->setWindowState(Qt::WindowNoState);
       w->activateWindow();
       broughtBack = QTest::qWaitFor(
@@ -308,11 +311,17 @@ class FormsTest : public QObject {
                    QApplication::activeWindow() == box;
           },
           kWindowWait);
+      boxState = QString("box %1, active window %2, main window %3")
+                     .arg(box->windowState() & Qt::WindowMinimized ? "minimised" : "shown")
+                     .arg(QApplication::activeWindow() == box ? "the box"
+                          : QApplication::activeWindow() == w ? "the main window"
+                                                              : "another")
+                     .arg(w->windowState() & Qt::WindowMinimized ? "minimised" : "shown");
       box->button(QMessageBox::Ok)->click();
     });
     Click(Find<QPushButton>(w, "Command1"));  // nothing typed: "Täytä tiedot!"
     QVERIFY(minimisedTogether);
-    QVERIFY(broughtBack);
+    QVERIFY2(broughtBack, qPrintable(boxState));
   }
 
   void lopetaEndsTheProgramAfterTheAboutWindowExists() {
