@@ -1,11 +1,22 @@
-# Installing on Windows: tuopora.exe with the Qt DLLs, the platform and style plugins and the
-# mingw-w64 runtime it needs, and nothing else; made into an NSIS installer with a Start-menu
+# Installing on Windows: tuopora.exe with the Qt DLLs, the platform plugin and the mingw-w64
+# runtime it needs, and nothing else; made into an NSIS installer with a Start-menu
 # entry and an uninstaller (`cpack -G NSIS`), and a portable zip (`cpack -G ZIP`).
 set(qt ${TUOPORA_WINDOWS_QT})
 install(FILES ${qt}/bin/Qt6Core.dll ${qt}/bin/Qt6Gui.dll ${qt}/bin/Qt6Widgets.dll DESTINATION .)
 install(FILES ${qt}/plugins/platforms/qwindows.dll DESTINATION platforms)
-install(FILES ${qt}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+# No style plugin: the forms are drawn in Fusion, which is built into Qt Widgets, on every
+# platform, so Windows 11's and Vista's styles would be loaded at start only to be replaced.
 install(FILES ${TUOPORA_WINDOWS_RUNTIME_DLLS} DESTINATION .)
+# The packages ship stripped copies: debug information and symbol tables are most of the DLLs'
+# size (libstdc++-6.dll: 23.7 MB, 2 MB stripped) and nothing a user's machine runs.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+    foreach(binary IN LISTS binaries)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME Tuopora)

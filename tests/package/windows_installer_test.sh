@@ -19,14 +19,22 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tuopora'
 wine "$installer" /S '/D=C:\Tuopora'
 wineserver --wait
 for file in tuopora.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
-  styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll \
+  libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll \
   Uninstall.exe; do
   [ -f "$folder/$file" ] || fail "not installed: $file"
 done
 shortcut=$(find "$drive_c" -name 'Tuopora 1.3.lnk' | head -n 1)
 [ -n "$shortcut" ] || fail "no Start-menu entry"
 registry_has "$uninstall_key" || fail "not registered for uninstalling"
+[ ! -e "$folder/styles" ] || fail "a style plugin is installed, which the program never uses"
 echo "ok: installed, with a Start-menu entry: ${shortcut#"$drive_c"/}"
+
+# Stripped: debug information is most of an unstripped DLL's size, and no use to a user.
+for file in "$folder"/tuopora.exe "$folder"/*.dll "$folder"/*/*.dll; do
+  ! x86_64-w64-mingw32-objdump -h "$file" | grep -q '\.debug_' ||
+    fail "installed with debug information: ${file#"$folder"/}"
+done
+echo "ok: the program and its DLLs are installed stripped"
 
 # The installed program: its window appears, and Alt+F4 ends it with exit 0.
 (cd "$folder" && WINEPATH= wine tuopora.exe) &
