@@ -39,10 +39,19 @@ echo "ok: the program and its DLLs are installed stripped"
 # The installed program: its window appears, and Alt+F4 ends it with exit 0.
 (cd "$folder" && WINEPATH= wine tuopora.exe) &
 program=$!
-window=$(timeout 60 xdotool search --sync --name '^Tuopora 1.3$' | head -n 1) ||
+timeout 60 xdotool search --sync --onlyvisible --name '^Tuopora 1.3$' >/dev/null ||
   fail "the installed program shows no window"
-sleep 1
-xdotool key --window "$window" alt+F4
+# Wine may give the window a new X window while it settles (Wine 10 did, within a second of the
+# first start in a new prefix): Alt+F4 goes to the one shown now, again until the program ends.
+for _ in $(seq 30); do
+  window=$(xdotool search --onlyvisible --name '^Tuopora 1.3$' | head -n 1)
+  [ -z "$window" ] || xdotool key --window "$window" alt+F4 2>/dev/null || true
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    kill -0 "$program" 2>/dev/null || break 2
+    sleep 0.1
+  done
+done
+! kill -0 "$program" 2>/dev/null || fail "the installed program did not end on Alt+F4"
 wait "$program" || fail "the installed program ended with $?"
 echo "ok: the installed program starts, and closes with Alt+F4"
 
