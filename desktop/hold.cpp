@@ -9,6 +9,7 @@
 
 #include "desktop/platform.h"
 #include "desktop/server_time.h"
+#include "desktop/workspace.h"
 
 namespace hold {
 
@@ -86,6 +87,7 @@ void End(QWidget* mainWindow) {
 
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
   Waiting::Of(mainWindow);
+  workspace::Follow(dialog, mainWindow);
   dialog->winId();
   const bool wayland = platform::OnWayland();
   QObject::connect(dialog->windowHandle(), &QWindow::windowStateChanged, dialog,

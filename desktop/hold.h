@@ -26,7 +26,8 @@ void End(QWidget* mainWindow);
 // Also has the main window bring back a message box, as Begin has it bring back the About
 // window: activated (a click, a task bar, Alt+Tab) while a window holds the user, it brings that
 // window back if it was minimised, and the keyboard goes where it can be used. A dialog given the
-// keyboard while minimised (Windows hands it on from its restored main window) comes back.
+// keyboard while minimised (Windows hands it on from its restored main window) comes back, and
+// the main window follows the dialog to another workspace (workspace.h).
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok);
 
 // Shows `dialog` again if it was minimised, raises it and gives it the keyboard (on Wayland,

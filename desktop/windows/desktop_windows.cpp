@@ -10,6 +10,7 @@
 #include "desktop/fixed_size.h"
 #include "desktop/font_families.h"
 #include "desktop/server_time.h"
+#include "desktop/workspace.h"
 
 namespace display {
 
@@ -53,3 +54,10 @@ namespace fixed_size {
 void KeepOnPlatform(QWidget*) {}
 
 }  // namespace fixed_size
+
+namespace workspace {
+
+// Windows' virtual desktops are left to Windows.
+void Follow(QWidget*, QWidget*) {}
+
+}  // namespace workspace
