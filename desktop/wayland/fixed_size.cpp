@@ -1,10 +1,13 @@
 // A fixed-size window as a native Wayland client: the compositor demands sizes in configures,
-// and Qt 6.4 draws the title bar itself, with a maximise button whatever the window's flags.
+// and Qt draws the title bar itself where the compositor does not, with a maximise button
+// whatever the window's flags.
 #include "desktop/fixed_size.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QPointer>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -42,19 +45,6 @@ class NativeKeeper : public QObject {
   // take: it returns to its size at once.
   void AfterExpose() {
     if (givenIn_ && !largerSeen_ && window_->size() != fixed_) FixAgain();
-  }
-
-  // Draws the title bar afresh with the next frame. Qt 6.4 draws its title bar on an expose even
-  // while the compositor still holds the last frame: it then drops the frame and leaves the title
-  // bar's damage waiting for the next one, and a commit of the sizes in between (Release, Settle,
-  // FixAgain) sends that damage with no frame. The compositor never reads the new title bar, and
-  // the window that has just gained or lost the keyboard keeps the title bar it had. Setting the
-  // same title has Qt draw the title bar again, with its damage, into the frame the update paints.
-  void RedrawTitleBar() {
-    QWindow* native = window_->windowHandle();
-    if (native == nullptr || !window_->isVisible()) return;
-    native->setTitle(native->title());
-    window_->update();
   }
 
   // After the configure: fixed again if the compositor left the size alone, else given in
@@ -118,7 +108,7 @@ class NativeKeeper : public QObject {
   QSize fixed_;              // meanwhile, the size to return to
 };
 
-// Qt's Wayland windows apply each configure from the compositor in a queued call, or at the end
+// Qt 6.4's Wayland windows apply each configure from the compositor in a queued call, or at the end
 // of a paint that began before that call came (a configure that arrives meanwhile waits for the
 // paint). Either way Qt clamps the size the compositor demands to the window's minimum and
 // maximum size, and a maximised or full-screen window that keeps another size breaks the
@@ -155,7 +145,6 @@ class ConfigureGuard : public QObject {
           std::ranges::none_of(exposed_, [&](const QObject* w) { return keeper->Shows(w); }))
         continue;
       keeper->AfterExpose();
-      keeper->RedrawTitleBar();
     }
     return handled;
   }
@@ -181,10 +170,45 @@ class ConfigureGuard : public QObject {
   bool handling_ = false;
 };
 
+// Draws the title bar afresh whenever the window gains or loses the keyboard. Qt draws its title
+// bar into the window's frames, and the new state waits for the window's next paint: a window
+// whose contents do not change kept the look of the active window after the keyboard had left
+// it (Qt 6.8). Qt 6.4 may draw it on an expose while the compositor still holds the last frame,
+// then drop that frame and send the title bar's damage with the next commit, which may be one
+// of the sizes' commits below, with no frame. Setting the same title has Qt draw the title bar
+// again, with its damage, into the frame the update paints.
+class TitleBarRedraw : public QObject {
+ public:
+  explicit TitleBarRedraw(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    QWindow* native = window_->windowHandle();
+    if (event->type() == QEvent::ActivationChange && native != nullptr && window_->isVisible()) {
+      native->setTitle(native->title());
+      window_->update();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+// Qt 6.4 clamps the size a compositor demands in a configure to the window's smallest and
+// largest size; Qt 6.8 takes it as it comes, and the window is restored like any other.
+bool QtClampsConfiguredSizes() {
+  return QLibraryInfo::version() < QVersionNumber(6, 8);
+}
+
 }  // namespace
 
 void KeepOnPlatform(QWidget* window) {
-  if (platform::OnWayland()) ConfigureGuard::Add(new NativeKeeper(window));
+  if (!platform::OnWayland()) return;
+  new TitleBarRedraw(window);
+  if (QtClampsConfiguredSizes()) ConfigureGuard::Add(new NativeKeeper(window));
 }
 
 }  // namespace fixed_size

@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
 """The program in a Plasma Wayland session at 200 %: KWin's own Wayland compositor
-(kwin_wayland, virtual output scaled by 2, with XWayland), the program started as Plasma starts
-it (DISPLAY and WAYLAND_DISPLAY both set, XDG_CURRENT_DESKTOP=KDE).
+(kwin_wayland in a window of the X server it is given, its output scaled by 2, with XWayland),
+the program started as Plasma starts it (DISPLAY and WAYLAND_DISPLAY both set,
+XDG_CURRENT_DESKTOP=KDE). KWin 5 and 6 alike: KWin 6 offers its screenshots only where it
+composites with OpenGL, so the pictures are taken from the X server KWin draws into.
 
 Checks that its text is drawn at the screen's full resolution (a program on XWayland is enlarged
-by KWin and blurred), then does what a user does to the windows through KWin itself, by KWin
-scripts and its fake input: a click on the main window while the About window or a message box
-is shown leaves that window the keyboard, and Enter and Escape act there; minimised by KWin, it
-comes back with the keyboard, and activating the main window as a task bar does keeps it there.
-Ends with a worked run and "Lopeta", exit 0. Run inside a D-Bus session of its own, as ctest does:
-    dbus-run-session -- python3 plasma_wayland_test.py tuopora kwin_input
+by KWin and blurred), that KWin offers no maximise or resize for any of its windows at any
+moment (it would draw a maximise button), then does what a user does to the windows through
+KWin itself, by KWin scripts and its fake input: a click on the main window while the About
+window or a message box is shown leaves that window the keyboard, and Enter and Escape act
+there; minimised by KWin, it comes back with the keyboard (KWin 6 minimises the main window
+with a modal message box: then once a task bar activates the main window), and activating the
+main window as a task bar does keeps it there.
+Ends with a worked run and "Lopeta", exit 0. Run on an X server of 2000x1480 and inside a D-Bus
+session of its own, as ctest does:
+    own_x_server -s "-screen 0 2000x1480x24" \
+        dbus-run-session -- python3 plasma_wayland_test.py tuopora kwin_input
 """
+import json
 import os
 import shutil
 import subprocess
@@ -63,7 +71,15 @@ class KWin:
         with open(path, "w") as script:
             script.write(f"""
 var main = null, about = null, box = null;
-var windows = workspace.clientList();
+// KWin 6 renamed clientList and activeClient.
+var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+function activeWindow() {{
+  return workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient;
+}}
+function activate(w) {{
+  if (workspace.activeWindow !== undefined) workspace.activeWindow = w;
+  else workspace.activeClient = w;
+}}
 for (var i = 0; i < windows.length; i++) {{
   var w = windows[i];
   if (w.caption.indexOf("Tietoja") == 0) about = w;
@@ -93,26 +109,11 @@ say("end");
         return lines if lines and lines[-1] == "end" else None
 
     def screenshot(self):
-        """The whole workspace at the output's own resolution, as rows of RGB."""
-        read, write = os.pipe()
-        fds = Gio.UnixFDList.new()
-        index = fds.append(write)
-        os.close(write)
-        meta = self.call("/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
-                         "CaptureWorkspace",
-                         GLib.Variant("(a{sv}h)", ({"native-resolution": GLib.Variant("b", True)},
-                                                   index)), "(a{sv})", fds).unpack()[0]
-        del fds  # it holds the write end open too
-        size = meta["stride"] * meta["height"]
-        data = b""
-        while len(data) < size:
-            chunk = os.read(read, size - len(data))
-            if not chunk:
-                break
-            data += chunk
-        os.close(read)
-        pixels = numpy.frombuffer(data, numpy.uint8).reshape(meta["height"], meta["stride"])
-        return pixels[:, :meta["width"] * 4].reshape(meta["height"], meta["width"], 4)[:, :, 2::-1]
+        """The whole workspace at the output's own resolution, as rows of RGB: the X server's
+        picture of the window KWin draws into."""
+        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                             capture_output=True).stdout
+        return numpy.frombuffer(raw, numpy.uint8).reshape(HEIGHT * SCALE, WIDTH * SCALE, 3)
 
 
 def main_window_inside(image):
@@ -125,7 +126,8 @@ def main_window_inside(image):
 
 def states(kwin):
     return kwin.run("""
-say("active " + (workspace.activeClient ? workspace.activeClient.caption : "none"));
+say("active " + (activeWindow() ? activeWindow().caption : "none"));
+say("main minimised " + main.minimized);
 if (about) say("about minimised " + about.minimized);
 if (box) say("box minimised " + box.minimized);
 """)
@@ -140,6 +142,16 @@ def holds_keyboard(kwin, app, role, what):
     print(f"ok: {what}")
 
 
+def fixed_for_kwin(kwin, what, name):
+    """KWin offers neither maximise nor resize for the window, at each look over two seconds of
+    its cursor's blinking: a window that asks KWin for other sizes even for a moment gets a
+    maximise button."""
+    for _ in range(8):
+        said = kwin.run(f'say({name}.maximizable + " " + {name}.resizeable);')
+        expect(f"{what}: maximisable and resizable for KWin", said, ["false false"])
+        time.sleep(0.25)
+
+
 def scenario(kwin, app):
     wait_for("the main window", lambda: active(app, pyatspi.ROLE_FRAME))
     time.sleep(1)
@@ -148,6 +160,7 @@ def scenario(kwin, app):
         raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected 4000 or more")
     print(f"ok: text sharp at 200 % ({edges} sharp edges)")
 
+    fixed_for_kwin(kwin, "the main window", "main")
     x, y = (int(v) for v in kwin.run(
         'say(main.frameGeometry.x + " " + main.frameGeometry.y);')[0].split())
     # Near its top left corner, clear of the About window and the box, which KWin centres on it.
@@ -155,6 +168,7 @@ def scenario(kwin, app):
 
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown")
+    fixed_for_kwin(kwin, "the About window", "about")
     click_main()
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the main window clicked: the About window")
     user("key", ENTER)
@@ -171,23 +185,31 @@ def scenario(kwin, app):
     kwin.run("about.minimized = true;")
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "minimised: the About window back at once")
     time.sleep(1)
-    kwin.run("workspace.activeClient = main;")
+    kwin.run("activate(main);")
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "then the main window activated: the About "
                    "window")
-    expect("KWin's view", states(kwin), ["active Tietoja", "about minimised false"])
+    expect("KWin's view", states(kwin), ["active Tietoja", "main minimised false", "about minimised false"])
     user("key", ENTER)
     wait_for("the main window active again", lambda: active(app, pyatspi.ROLE_FRAME))
 
     press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
     role = message_box(app, "Täytä tiedot!").getRole()
     holds_keyboard(kwin, app, role, "the message box shown")
+    fixed_for_kwin(kwin, "the message box", "box")
     click_main()
     holds_keyboard(kwin, app, role, "the main window clicked: the message box")
+    # The box is modal, and Qt 6.8 tells KWin so: KWin 6 then minimises the main window with it,
+    # as it does any modal dialog's parent, where KWin 5 gave the main window the keyboard and
+    # the box came back at once. Either way a task bar's activation of the main window brings
+    # both, with the keyboard on the box.
     kwin.run("box.minimized = true;")
-    holds_keyboard(kwin, app, role, "minimised: the message box back at once")
+    wait_for("minimised: the message box back at once, or the program down as a whole",
+             lambda: active(app, role) or states(kwin)[1:] == ["main minimised true",
+                                                               "box minimised true"])
     time.sleep(1)
-    kwin.run("workspace.activeClient = main;")
+    kwin.run("main.minimized = false; activate(main);")
     holds_keyboard(kwin, app, role, "then the main window activated: the message box")
+    expect("KWin's view", states(kwin)[1:], ["main minimised false", "box minimised false"])
     user("key", ENTER)
     wait_for("Enter to close the message box",
              lambda: descendant(app, "Täytä tiedot!", pyatspi.ROLE_LABEL) is None)
@@ -211,10 +233,22 @@ def main():
         os.chmod(session, 0o755)
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(runtime, "config"),
-                   KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1", KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
+        config = os.path.join(runtime, "config")
+        env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config,
+                   KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
+        # KWin 6 takes an output's scale from its own settings, not from --scale.
+        os.makedirs(config)
+        with open(os.path.join(config, "kwinoutputconfig.json"), "w") as outputs:
+            json.dump([{"name": "outputs", "data": [{
+                           "connectorName": "X11-0", "scale": SCALE, "mode": {
+                               "width": WIDTH * SCALE, "height": HEIGHT * SCALE,
+                               "refreshRate": 60000}}]},
+                       {"name": "setups", "data": [{"lidClosed": False, "outputs": [{
+                           "enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0},
+                           "priority": 0}]}]}], outputs)
         kwin = subprocess.Popen(
-            [kwin_binary, "--virtual", "--xwayland", f"--width={WIDTH}", f"--height={HEIGHT}",
+            [kwin_binary, f"--x11-display={os.environ['DISPLAY']}", "--xwayland",
+             f"--width={WIDTH}", f"--height={HEIGHT}",
              f"--scale={SCALE}", f"--socket={SOCKET}", "--no-lockscreen",
              "--no-global-shortcuts", "--exit-with-session", session],
             env=env, stdout=open(log, "w"), stderr=subprocess.STDOUT)
