@@ -125,7 +125,7 @@ start_program() {
     env -u WAYLAND_DISPLAY LANG=fi_FI.UTF-8 "$program" &
   fi
   pid=$!
-  main=$(timeout 20 xdotool search --sync --name '^Tuopora 1.3$' | head -n 1)
+  main=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Tuopora 1.3$' | head -n 1)
 }
 # Waits up to 10 s for the program to end, and fails unless it ended with 0.
 ended() {
@@ -248,12 +248,12 @@ hand mousemove $(at "$main" 234 46) click 1           # Valmis
 hand key Tab Down Down                                   # the list, its row 1
 hand mousemove $(at "$main" 44 260) click 1           # OK
 sleep 1
-[ "$(xdotool search --name '^Tuopora 1.3$' | wc -l)" -eq 1 ] || fail "the worked run showed a box"
+[ "$(xdotool search --all --pid "$pid" --name '^Tuopora 1.3$' | wc -l)" -eq 1 ] || fail "the worked run showed a box"
 ok "a worked run computes without a message"
 
 # Buttons by their centres, in the form's twips over 15.
 hand mousemove $(at "$main" 100 260) click 1  # Tietoja
-about=$(timeout 20 xdotool search --sync --name '^Tietoja$' | head -n 1)
+about=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Tietoja$' | head -n 1)
 await framed "$about"
 await mapped "$about"
 check_fixed "the About window" "$about" "153 by 160"
@@ -348,7 +348,7 @@ check_maximise "the main window" "$main"
 # window; minimised, it is back with the keyboard when the main window is activated.
 message_box() {
   local window
-  for window in $(xdotool search --onlyvisible --name '^Tuopora 1.3$'); do
+  for window in $(xdotool search --onlyvisible --all --pid "$pid" --name '^Tuopora 1.3$'); do
     ((window != main)) && echo "$window" && return 0
   done
   return 1
