@@ -28,7 +28,9 @@ from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, 
                     sharp_edges, start, wait_for, window_size, worked_run_and_quit)
 
 
-TITLE_BAR = (6, 33)  # what Qt's title bar and frame add to a window's inside
+# What Qt's title bar and frame add to a window's inside: its own (Qt 6.4), or GNOME's look
+# (Qt 6.8).
+TITLE_BARS = [(6, 33), (2, 40)]
 
 
 def screen(width=WIDTH, height=HEIGHT):
@@ -60,7 +62,8 @@ def human_click(x, y):
 
 
 def whole(size):
-    return size[0] + TITLE_BAR[0], size[1] + TITLE_BAR[1]
+    """The sizes of the window drawn whole, one for each of Qt's title bars."""
+    return [(size[0] + dx, size[1] + dy) for dx, dy in TITLE_BARS]
 
 
 def start_mutter(runtime, env, *options):
@@ -87,7 +90,10 @@ def native(binary, runtime, env):
         time.sleep(2)
         expect("main window inside", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
         left, top, *size = drawn_box(desktop, screen())
-        expect("main window drawn whole", tuple(size), whole(MAIN_SIZE))
+        size = tuple(int(v) for v in size)
+        if size not in whole(MAIN_SIZE):
+            raise AssertionError(f"main window drawn {size}, not whole: {whole(MAIN_SIZE)}")
+        print(f"ok: main window drawn whole, {size}")
         # mutter's maximise key and a double click on Qt's title bar, each twice: the window is
         # back, whole and in place, each time.
         ways = [("Super+Up", lambda: subprocess.run(
@@ -102,7 +108,7 @@ def native(binary, runtime, env):
                 done = f"the main window maximised by {way}, {time_}"
                 expect_running(session.program, app, done)
                 wait_for(f"{done}: back whole and in place", lambda: drawn_box(
-                    desktop, screen()) == (left, top, *whole(MAIN_SIZE)), seconds=15)
+                    desktop, screen()) == (left, top, *size), seconds=15)
                 print(f"ok: {done}: back whole and in place")
 
         press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
@@ -141,7 +147,8 @@ def xwayland_at_200_percent(binary, runtime, env):
             x, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
             XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8"))
         window = wait_for("the main window on XWayland", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^Tuopora 1.3$"], env=x,
+            ["xdotool", "search", "--onlyvisible", "--all", "--pid", str(session.program.pid),
+             "--name", "^Tuopora 1.3$"], env=x,
             capture_output=True, text=True).stdout.split())[0]
         time.sleep(2)
         info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
