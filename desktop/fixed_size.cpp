@@ -18,8 +18,9 @@ class Keeper : public QObject {
   }
 
  protected:
+  static constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+
   bool eventFilter(QObject*, QEvent* event) override {
-    constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
     switch (event->type()) {
       case QEvent::WindowStateChange:
         if (window_->windowState() & kLarger)
@@ -27,9 +28,12 @@ class Keeper : public QObject {
         break;
       case QEvent::Resize:
         if (window_->windowState() & kLarger) break;
+        // Qt 6.11 reports a maximised window's new size before its new state: a window
+        // maximised meanwhile is left at the compositor's size until it is restored.
         if (Fixed(window_).isValid() && window_->size() != Fixed(window_)) {
           QTimer::singleShot(0, window_, [this] {
-            if (Fixed(window_).isValid()) window_->resize(Fixed(window_));
+            if (Fixed(window_).isValid() && !(window_->windowState() & kLarger))
+              window_->resize(Fixed(window_));
           });
         }
         break;

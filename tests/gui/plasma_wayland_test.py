@@ -161,8 +161,15 @@ def scenario(kwin, app):
     print(f"ok: text sharp at 200 % ({edges} sharp edges)")
 
     fixed_for_kwin(kwin, "the main window", "main")
-    x, y = (int(v) for v in kwin.run(
-        'say(main.frameGeometry.x + " " + main.frameGeometry.y);')[0].split())
+    frame = lambda: kwin.run('var g = main.frameGeometry; '
+                             'say(g.x + " " + g.y + " " + g.width + " " + g.height);')[0]
+    x, y, width, height = (int(v) for v in frame().split())
+    # What a drag on its border asks of KWin: the window keeps its size.
+    kwin.run(f"main.frameGeometry = {{x: {x}, y: {y}, width: 700, height: 500}};")
+    time.sleep(1)
+    wait_for("the main window back at its size after KWin's resize",
+             lambda: frame() == f"{x} {y} {width} {height}")
+    print("ok: the main window kept its size when KWin resized it")
     # Near its top left corner, clear of the About window and the box, which KWin centres on it.
     click_main = lambda: user("click", x + 30, y + 60)
 
