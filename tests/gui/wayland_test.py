@@ -47,9 +47,13 @@ focus-animation=none
 
 def point(x, y):
     """Puts weston's pointer at x, y. Its X11 backend moves the pointer by how far the X pointer
-    moved, so the X pointer goes to the far corners first to pin weston's to the top left."""
+    moved, so the X pointer goes to the far corners first to pin weston's to the top left.
+    The last step is one pixel within the target: weston 14 and later tell a surface entered only
+    where it was entered and how far the pointer moved, which XWayland 24 adds to that place (X
+    clients saw the pointer off by the whole jump); a move within a surface tells the place."""
     run("xdotool", "mousemove", str(WIDTH - 1), str(HEIGHT - 1), "sleep", "0.1",
-        "mousemove", "0", "0", "sleep", "0.1", "mousemove", str(x), str(y), "sleep", "0.3")
+        "mousemove", "0", "0", "sleep", "0.1", "mousemove", str(x + 1), str(y), "sleep", "0.1",
+        "mousemove", str(x), str(y), "sleep", "0.3")
 
 
 def click(x, y, times=1):
