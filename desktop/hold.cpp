@@ -61,6 +61,28 @@ class Waiting : public QObject {
   QWidget* mainWindow_;
 };
 
+// Whether the window manager has shown a window since it was last hidden. A window manager may
+// mark a dialog minimised for a moment before it shows it (mutter 48 always, mutter 43 now and
+// then on a busy machine): that is no minimise of the user's.
+class ShownByWindowManager : public QObject {
+ public:
+  explicit ShownByWindowManager(QWindow* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+  bool shown = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_->isExposed()) shown = true;
+    if (event->type() == QEvent::Hide) shown = false;
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+};
+
 }  // namespace
 
 void Begin(QWidget* mainWindow, QWidget* about) {
@@ -90,9 +112,11 @@ void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
   workspace::Follow(dialog, mainWindow);
   dialog->winId();
   const bool wayland = platform::OnWayland();
+  auto* seen = new ShownByWindowManager(dialog->windowHandle());
   QObject::connect(dialog->windowHandle(), &QWindow::windowStateChanged, dialog,
-                   [dialog, mainWindow, wayland, ok = std::move(ok)](Qt::WindowState state) {
-                     if (state != Qt::WindowMinimized || !dialog->isVisible()) return;
+                   [dialog, mainWindow, wayland, seen, ok = std::move(ok)](Qt::WindowState state) {
+                     if (state != Qt::WindowMinimized || !dialog->isVisible() || !seen->shown)
+                       return;
                      if (wayland) {
                        ok();
                      } else if (!(mainWindow->windowState() & Qt::WindowMinimized)) {

@@ -17,7 +17,9 @@ void Begin(QWidget* mainWindow, QWidget* about);
 // Enables `mainWindow` again: the focus returns where it was, and the window is activated.
 void End(QWidget* mainWindow);
 
-// When `dialog` is minimised and Qt is told so:
+// When `dialog` is minimised and Qt is told so, once the window manager has shown it (mutter 48
+// marks a dialog minimised for a moment before it shows it, and the main window, which offers no
+// minimise, then stayed on screen taken for minimised, and brought nothing back):
 // - on X11, the main window is minimised with it, as most window managers do anyway (KWin does
 //   not for a non-modal dialog), and activating the main window brings it back (BringBack);
 // - on Wayland (by Qt's own title bar, as Qt is not told of a compositor's minimise), `ok` runs

@@ -273,7 +273,9 @@ class FormsTest : public QObject {
     QWidget* w = window_.get();
     Click(Find<QPushButton>(w, "Command3"));
     Tiedot* about = window_->aboutWindow();
+    // Shown on screen first: a window manager may mark a dialog minimised before it shows it.
     QVERIFY(QTest::qWaitForWindowActive(about, kWindowWait));
+    QVERIFY(QTest::qWaitForWindowExposed(about, kWindowWait));
     about->windowHandle()->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY_WITH_TIMEOUT(w->windowState() & Qt::WindowMinimized, kWindowWait);
     w->windowHandle()->setWindowState(Qt::WindowNoState);
@@ -298,6 +300,7 @@ class FormsTest : public QObject {
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box != nullptr);
+      QVERIFY(QTest::qWaitForWindowExposed(box, kWindowWait));
       box->windowHandle()->setWindowState(Qt::WindowMinimized);
       minimisedTogether =
           QTest::qWaitFor([w] { return w->windowState() & Qt::WindowMinimized; }, kWindowWait);
