@@ -62,8 +62,8 @@ class Waiting : public QObject {
 };
 
 // Whether the window manager has shown a window since it was last hidden. A window manager may
-// mark a dialog minimised for a moment before it shows it (mutter 48 always, mutter 43 now and
-// then on a busy machine): that is no minimise of the user's.
+// mark a dialog minimised for a moment before it shows it (mutter 48 does): that is no minimise
+// of the user's.
 class ShownByWindowManager : public QObject {
  public:
   explicit ShownByWindowManager(QWindow* window) : QObject(window), window_(window) {
