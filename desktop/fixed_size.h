@@ -10,10 +10,10 @@ namespace fixed_size {
 
 // Some window managers maximise a window whatever its size hints say (weston's, for X windows,
 // on a double click on the title), and Qt then takes the new size: the window asks for its own
-// size back. On Wayland, Qt 6.4 draws the title bar itself, with a maximise button whatever the
-// window's flags; the compositor then demands the maximised size, and a window that keeps its
-// size breaks the protocol and is disconnected. There the window gives in for the moment and
-// asks to be restored at once, then is fixed at its size again.
+// size back. On Wayland, Qt draws the title bar itself where the compositor does not, with a
+// maximise button whatever the window's flags; the compositor then demands the maximised size,
+// and a window that keeps its size breaks the protocol and is disconnected. There the window
+// gives in for the moment and asks to be restored at once, then is fixed at its size again.
 // The size kept is the one the window is fixed at (its minimum and maximum size) at the time.
 void Keep(QWidget* window);
 
@@ -21,7 +21,8 @@ void Keep(QWidget* window);
 QSize Fixed(const QWidget* window);
 
 // The platform's own part of Keep: on Wayland, the window let through each configure from the
-// compositor (wayland/fixed_size.cpp); nothing elsewhere.
+// compositor where Qt would clamp its size (Qt 6.4), and its title bar drawn afresh when the
+// keyboard comes or goes (wayland/fixed_size.cpp); nothing elsewhere.
 void KeepOnPlatform(QWidget* window);
 
 }  // namespace fixed_size
