@@ -175,8 +175,8 @@ class ConfigureGuard : public QObject {
 // whose contents do not change kept the look of the active window after the keyboard had left
 // it (Qt 6.8). Qt 6.4 may draw it on an expose while the compositor still holds the last frame,
 // then drop that frame and send the title bar's damage with the next commit, which may be one
-// of the guard's commits of the sizes above, with no frame. Setting the same title has Qt draw the title bar
-// again, with its damage, into the frame the update paints.
+// of the guard's commits of the sizes above, with no frame. Setting the same title has Qt draw the
+// title bar again, with its damage, into the frame the update paints.
 class TitleBarRedraw : public QObject {
  public:
   explicit TitleBarRedraw(QWidget* window) : QObject(window), window_(window) {
