@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The program under mutter, GNOME's compositor, nested in the X server the test runs in.
+"""The program under mutter, GNOME's compositor, nested in the X server the test runs in (or,
+where mutter has no nested mode, headless: see headless_gnome.py).
 
 As a native Wayland client (without XWayland): mutter holds a window to the largest size it asks
 for, title bar included, so each window must be drawn whole, its inside at its fixed size with
@@ -23,23 +24,15 @@ import time
 import numpy
 import pyatspi
 
+import headless_gnome
 from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, close_message_box,
                     compositor_session, expect, expect_running, fixed, message_box, press,
                     sharp_edges, start, wait_for, window_size, worked_run_and_quit)
 
 
 # What Qt's title bar and frame add to a window's inside: its own (Qt 6.4), or GNOME's look
-# (Qt 6.8).
-TITLE_BARS = [(6, 33), (2, 40)]
-
-
-def screen(width=WIDTH, height=HEIGHT):
-    """The screen as rows of RGB, the pointer parked in the bottom right corner."""
-    subprocess.run(["xdotool", "mousemove", str(width - 1), str(height - 1), "sleep", "0.3"],
-                   check=True)
-    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
-                         capture_output=True).stdout
-    return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 3)
+# (Qt 6.8, and a pixel taller on Qt 6.11).
+TITLE_BARS = [(6, 33), (2, 40), (2, 41)]
 
 
 def drawn_box(before, after):
@@ -54,10 +47,9 @@ def drawn_box(before, after):
             rows.max() - rows.min() + 1)
 
 
-def human_click(x, y):
+def human_click(mutter, x, y):
     """A click as a hand makes it: the pointer comes to rest, the button is held a moment."""
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "mousedown", "1",
-                    "sleep", "0.25", "mouseup", "1"], check=True)
+    mutter.xdotool(["mousemove", x, y, "sleep", 0.3, "mousedown", 1, "sleep", 0.25, "mouseup", 1])
     time.sleep(1)
 
 
@@ -66,20 +58,60 @@ def whole(size):
     return [(size[0] + dx, size[1] + dy) for dx, dy in TITLE_BARS]
 
 
-def start_mutter(runtime, env, *options):
+class NestedMutter:
+    """mutter in a window of the X server the test runs in (up to mutter 48), filling it: its
+    pictures and a user's input are that X server's."""
+
+    def __init__(self, runtime, env, width, height, scale, log):
+        self.width, self.height = width, height
+        env = dict(env, DISPLAY=os.environ["DISPLAY"],
+                   MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
+                   MUTTER_DEBUG_DUMMY_MONITOR_SCALES=str(scale))
+        # Without X11 at scale 1, where the program is a native Wayland client.
+        options = ["--no-x11"] if scale == 1 else []
+        self.process = subprocess.Popen(
+            ["mutter", "--nested", "--wayland", "--wayland-display=tuopora-gnome", *options],
+            env=env, stdout=log, stderr=subprocess.STDOUT)
+        wait_for("mutter", lambda: os.path.exists(os.path.join(runtime, "tuopora-gnome")))
+        time.sleep(2)
+
+    def screen(self):
+        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                             capture_output=True).stdout
+        return numpy.frombuffer(raw, numpy.uint8).reshape(self.height, self.width, 3)
+
+    def xdotool(self, words):
+        subprocess.run(["xdotool", *map(str, words)], check=True)
+
+    def terminate(self):
+        self.process.terminate()
+
+    def wait(self, timeout=None):
+        self.process.wait(timeout=timeout)
+
+
+def start_mutter(runtime, env, width, height, scale=1):
+    """mutter nested where it can be, else headless, its monitor WIDTH x HEIGHT pixels at SCALE;
+    and its log."""
     log = os.path.join(runtime, "mutter.log")
-    mutter = subprocess.Popen(
-        ["mutter", "--nested", "--wayland", "--wayland-display=tuopora-gnome", *options],
-        env=dict(env, DISPLAY=os.environ["DISPLAY"]), stdout=open(log, "w"),
-        stderr=subprocess.STDOUT)
-    wait_for("mutter", lambda: os.path.exists(os.path.join(runtime, "tuopora-gnome")))
-    time.sleep(2)
+    with open(log, "w") as output:
+        if headless_gnome.has_nested_mode():
+            mutter = NestedMutter(runtime, env, width, height, scale, output)
+        else:
+            mutter = headless_gnome.HeadlessMutter(runtime, env, width, height, scale,
+                                                   display="tuopora-gnome", output=output)
+
+    def screen():
+        """The screen as rows of RGB, the pointer parked in the bottom right corner."""
+        mutter.xdotool(["mousemove", width - 1, height - 1, "sleep", 0.3])
+        return mutter.screen()
+    mutter.picture = screen
     return mutter, log
 
 
 def native(binary, runtime, env):
-    mutter, log = start_mutter(runtime, dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{WIDTH}x{HEIGHT}"),
-                               "--no-x11")
+    mutter, log = start_mutter(runtime, env, WIDTH, HEIGHT)
+    screen = mutter.picture
     with compositor_session(mutter, log) as session:
         desktop = screen()
         session.program, app = start(binary, dict(
@@ -96,12 +128,11 @@ def native(binary, runtime, env):
         print(f"ok: main window drawn whole, {size}")
         # mutter's maximise key and a double click on Qt's title bar, each twice: the window is
         # back, whole and in place, each time.
-        ways = [("Super+Up", lambda: subprocess.run(
-                    ["xdotool", "mousemove", str(left + 300), str(top + 150), "sleep", "0.3",
-                     "key", "super+Up"], check=True)),
-                ("a double click on its title", lambda: subprocess.run(
-                    ["xdotool", "mousemove", str(left + 150), str(top + 12), "sleep", "0.3",
-                     "click", "--repeat", "2", "--delay", "80", "1"], check=True))]
+        ways = [("Super+Up", lambda: mutter.xdotool(
+                    ["mousemove", left + 300, top + 150, "sleep", 0.3, "key", "super+Up"])),
+                ("a double click on its title", lambda: mutter.xdotool(
+                    ["mousemove", left + 150, top + 12, "sleep", 0.3, "click", "--repeat", 2,
+                     "--delay", 80, 1]))]
         for way, maximise in ways:
             for time_ in ("once", "twice"):
                 maximise()
@@ -117,10 +148,10 @@ def native(binary, runtime, env):
         expect("About window inside", window_size(app, pyatspi.ROLE_DIALOG), ABOUT_SIZE)
         # A click on the main window (its list, clear of the About window, which mutter puts
         # below it) leaves the keyboard with the About window: Enter presses its OK.
-        human_click(left + 300, top + 150)
+        human_click(mutter, left + 300, top + 150)
         expect("the About window active after a click on the main window",
                active(app, pyatspi.ROLE_DIALOG) is not None, True)
-        subprocess.run(["xdotool", "key", "Return"], check=True)
+        mutter.xdotool(["key", "Return"])
         wait_for("Enter to close the About window", lambda: about_window(app) is None)
 
         press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
@@ -134,8 +165,7 @@ def native(binary, runtime, env):
 
 
 def xwayland_at_200_percent(binary, runtime, env):
-    mutter, log = start_mutter(runtime, dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS="2000x1480",
-                                             MUTTER_DEBUG_DUMMY_MONITOR_SCALES="2"))
+    mutter, log = start_mutter(runtime, env, 2 * WIDTH, 2 * HEIGHT, scale=2)
     with compositor_session(mutter, log) as session:
         display = wait_for("mutter's XWayland", lambda: re.findall(
             r"Using public X11 display (:\d+)", open(log).read()))[0]
@@ -158,7 +188,7 @@ def xwayland_at_200_percent(binary, runtime, env):
         width, height = field("Width"), field("Height")
         expect("main window on XWayland at 200 %", (width, height),
                (2 * MAIN_SIZE[0], 2 * MAIN_SIZE[1]))
-        edges = sharp_edges(screen(2000, 1480)[top:top + height, left:left + width])
+        edges = sharp_edges(mutter.picture()[top:top + height, left:left + width])
         if edges < 4000:
             raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected 4000 "
                                  "or more")

@@ -10,8 +10,9 @@
 # main window is activated as a task bar does, Enter and Escape, every way to ask for a maximised
 # window leaving each window at its size, and the title bar's close control and "Lopeta" ending
 # the program with exit 0.
-# Under GNOME's Wayland session too: mutter as a nested Wayland compositor, the program on its
-# XWayland, as the program chooses there. And under Plasma's Wayland session with the program on
+# Under GNOME's Wayland session too: mutter as a nested Wayland compositor (or headless, with a
+# remote desktop's input, where mutter has no nested mode), the program on its XWayland, as the
+# program chooses there. And under Plasma's Wayland session with the program on
 # KWin's XWayland, where a user who sets QT_QPA_PLATFORM=xcb puts it.
 #   window_manager_test.sh openbox|kwin|kwin-wayland|mutter|mutter-wayland|xfwm4 PATH/TO/tuopora PATH/TO/fi.tuopora.Tuopora.desktop
 set -euo pipefail
@@ -39,6 +40,8 @@ await() {
   fail "gave up waiting for: $*"
 }
 
+headless=
+[ "$wm_name" = mutter-wayland ] && [[ $(mutter --help 2>&1) != *--nested* ]] && headless=1
 managing() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *"window id"* ]]; }
 # Run in the background, the window manager in place of the shell that runs this, so that the
 # test ends the window manager itself.
@@ -49,7 +52,11 @@ start_wm() {
     mutter) exec mutter --replace --x11 ;;
     # GNOME's Wayland session: mutter as a Wayland compositor, nested in Xvfb at its size, its
     # XWayland the program's display.
+    # Where mutter runs only headless (mutter 49 on), a hand of its own gives the input.
     mutter-wayland)
+      if [ -n "$headless" ]; then
+        exec python3 "$(dirname "$0")/headless_gnome.py" hand "$runtime" tuopora-wm 1024x768
+      fi
       exec env MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland \
         --wayland-display=tuopora-wm
       ;;
@@ -73,7 +80,16 @@ start_wm() {
 # compositor that is the compositor's input, which it passes on to its XWayland, title bars and
 # keys included.
 input=("DISPLAY=$DISPLAY" "XAUTHORITY=${XAUTHORITY:-}")
-hand() { env "${input[@]}" xdotool "$@"; }
+hand() {
+  if [ -n "$headless" ]; then
+    local answer
+    echo "$*" >"$runtime/hand.in"
+    read -r answer <"$runtime/hand.out"
+    [ "$answer" = ok ] || fail "hand $*: $answer"
+  else
+    env "${input[@]}" xdotool "$@"
+  fi
+}
 # A point of a window, in the screen's coordinates (the nested compositor fills the X screen).
 at() {
   xwininfo -id "$1" |
