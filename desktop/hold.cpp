@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
@@ -61,15 +62,27 @@ class Waiting : public QObject {
   QWidget* mainWindow_;
 };
 
-// Whether the window manager has shown a window since it was last hidden. A window manager may
-// mark a dialog minimised for a moment before it shows it (mutter 48 does): that is no minimise
-// of the user's.
-class ShownByWindowManager : public QObject {
+// A dialog paired with the main window: whether the window manager has shown it since it was
+// last hidden, and what its "OK" does. A window manager may mark a dialog minimised for a moment
+// before it shows it (mutter 48 does): that is no minimise of the user's.
+class Paired : public QObject {
  public:
-  explicit ShownByWindowManager(QWindow* window) : QObject(window), window_(window) {
-    window->installEventFilter(this);
+  Paired(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok)
+      : QObject(dialog),
+        mainWindow(mainWindow),
+        ok(std::move(ok)),
+        window_(dialog->windowHandle()) {
+    setObjectName(kName);
+    window_->installEventFilter(this);
   }
 
+  // The one of `dialog`, if it was paired.
+  static Paired* Of(QWidget* dialog) {
+    return static_cast<Paired*>(dialog->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+  }
+
+  QPointer<QWidget> mainWindow;
+  const std::function<void()> ok;
   bool shown = false;
 
  protected:
@@ -80,8 +93,26 @@ class ShownByWindowManager : public QObject {
   }
 
  private:
+  static constexpr char kName[] = "tuopora_paired";
   QWindow* window_;
 };
+
+// How long a Wayland compositor may take to grant an activation the program asked for.
+constexpr int kActivationGrantMs = 1000;
+
+// On Wayland a compositor may refuse to activate a dialog (mutter grants it only for the click
+// that asked for it, and Qt 6.4 is not told when mutter's Super+H minimises the dialog): if the
+// main window still has the keyboard, the dialog ends as its "OK" does, rather than leave the
+// main window greyed with the keyboard and nothing to click.
+void EndUnlessActivated(QWidget* dialog) {
+  QTimer::singleShot(kActivationGrantMs, dialog, [dialog] {
+    Paired* paired = Paired::Of(dialog);
+    if (paired == nullptr || !paired->mainWindow || !dialog->isVisible() ||
+        dialog->isActiveWindow() || !paired->mainWindow->isActiveWindow())
+      return;
+    paired->ok();
+  });
+}
 
 }  // namespace
 
@@ -112,13 +143,13 @@ void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
   workspace::Follow(dialog, mainWindow);
   dialog->winId();
   const bool wayland = platform::OnWayland();
-  auto* seen = new ShownByWindowManager(dialog->windowHandle());
+  auto* paired = new Paired(dialog, mainWindow, std::move(ok));
   QObject::connect(dialog->windowHandle(), &QWindow::windowStateChanged, dialog,
-                   [dialog, mainWindow, wayland, seen, ok = std::move(ok)](Qt::WindowState state) {
-                     if (state != Qt::WindowMinimized || !dialog->isVisible() || !seen->shown)
+                   [dialog, mainWindow, wayland, paired](Qt::WindowState state) {
+                     if (state != Qt::WindowMinimized || !dialog->isVisible() || !paired->shown)
                        return;
                      if (wayland) {
-                       ok();
+                       paired->ok();
                      } else if (!(mainWindow->windowState() & Qt::WindowMinimized)) {
                        mainWindow->showMinimized();
                      }
@@ -145,6 +176,7 @@ void BringBack(QWidget* dialog) {
     if (minimised) dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
     dialog->raise();
     dialog->activateWindow();
+    if (platform::OnWayland()) EndUnlessActivated(dialog);
   });
 }
 

@@ -34,7 +34,10 @@ void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok);
 
 // Shows `dialog` again if it was minimised, raises it and gives it the keyboard (on Wayland,
 // asks the compositor to activate it, which KWin does even for a window it minimised). Unless
-// `dialog` was minimised meanwhile: the call came from a window manager minimising it.
+// `dialog` was minimised meanwhile: the call came from a window manager minimising it. On
+// Wayland, a paired dialog that the compositor has not activated within a second, while the main
+// window keeps the keyboard, ends as its "OK" does (mutter refuses an activation asked for by
+// no click, and minimises a dialog by Super+H without Qt 6.4 being told).
 void BringBack(QWidget* dialog);
 
 }  // namespace hold

@@ -146,6 +146,13 @@ def active(app, role):
                                   n.getState().contains(pyatspi.STATE_ACTIVE))
 
 
+def answering(app):
+    """Whether the main window has the keyboard and takes input (not greyed while a dialog holds
+    the user)."""
+    frame = active(app, pyatspi.ROLE_FRAME)
+    return frame is not None and frame.getState().contains(pyatspi.STATE_ENABLED)
+
+
 def worked_run_and_quit(program, app):
     worked_run(app)
     press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)

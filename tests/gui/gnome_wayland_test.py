@@ -25,9 +25,10 @@ import numpy
 import pyatspi
 
 import headless_gnome
-from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, close_message_box,
-                    compositor_session, expect, expect_running, fixed, message_box, press,
-                    sharp_edges, start, wait_for, window_size, worked_run_and_quit)
+from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, answering,
+                    close_message_box, compositor_session, expect, expect_running, fixed,
+                    message_box, press, sharp_edges, start, wait_for, window_size,
+                    worked_run_and_quit)
 
 
 # What Qt's title bar and frame add to a window's inside: its own (Qt 6.4), or GNOME's look
@@ -153,6 +154,26 @@ def native(binary, runtime, env):
                active(app, pyatspi.ROLE_DIALOG) is not None, True)
         mutter.xdotool(["key", "Return"])
         wait_for("Enter to close the About window", lambda: about_window(app) is None)
+
+        # Minimised by mutter's key (Super+H), of which Qt is not told, the About window hands
+        # the keyboard to the main window, which must not stay greyed with it: the About window
+        # comes back with the keyboard, or ends as its OK does. (mutter 51 does not minimise it.)
+        press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+        wait_for("the About window with the keyboard", lambda: active(app, pyatspi.ROLE_DIALOG))
+        mutter.xdotool(["key", "super+h"])
+        try:
+            wait_for("the About window minimised", lambda: active(app, pyatspi.ROLE_FRAME),
+                     seconds=5)
+        except AssertionError:
+            expect("the About window active after Super+H, not minimised",
+                   active(app, pyatspi.ROLE_DIALOG) is not None, True)
+        wait_for("the About window back with the keyboard, or gone and the main window enabled",
+                 lambda: active(app, pyatspi.ROLE_DIALOG) or (about_window(app) is None and
+                                                             answering(app)), seconds=10)
+        if about_window(app) is not None:
+            mutter.xdotool(["key", "Return"])
+            wait_for("Enter to close the About window", lambda: about_window(app) is None)
+        print("ok: the program answers after Super+H on the About window")
 
         press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
         box = message_box(app, "Täytä tiedot!")

@@ -30,8 +30,8 @@ import numpy
 import pyatspi
 from gi.repository import Gio, GLib
 
-from driver import (about_window, active, compositor_session, descendant, expect, message_box,
-                    press, sharp_edges, start, wait_for, worked_run_and_quit)
+from driver import (about_window, active, answering, compositor_session, descendant, expect,
+                    message_box, press, sharp_edges, start, wait_for, worked_run_and_quit)
 
 
 WIDTH, HEIGHT, SCALE = 1000, 740, 2
@@ -176,12 +176,25 @@ def scenario(kwin, app):
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown")
     fixed_for_kwin(kwin, "the About window", "about")
+    # The main window minimised while the About window shows (the About window goes with it),
+    # then activated as a task bar does: the keyboard on a window that answers (KWin 5 left it
+    # on the greyed main window the first time the About window was shown in a run).
+    kwin.run("main.minimized = true;")
+    wait_for("the main window minimised", lambda: states(kwin)[1] == "main minimised true")
+    kwin.run("main.minimized = false; activate(main);")
+    wait_for("then the main window activated: the About window with the keyboard, or gone and "
+             "the main window answering", lambda: active(app, pyatspi.ROLE_DIALOG) or (
+                 not about_window(app) and answering(app)), seconds=10)
+    if not about_window(app):
+        press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+        holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown again")
+    print("ok: the main window minimised and activated: the keyboard where it answers")
     click_main()
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the main window clicked: the About window")
     user("key", ENTER)
     wait_for("Enter to close the About window", lambda: not about_window(app))
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
-    holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown again")
+    holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown once more")
     user("key", ESCAPE)
     wait_for("Escape to close the About window", lambda: not about_window(app))
 

@@ -315,23 +315,30 @@ await mapped "$about"
 await has_keyboard "$about"
 ok "a minimised About window is back with the keyboard when the main window is activated"
 
-# Moved alone to another workspace (xfwm4's window menu does that; wmctrl asks as a pager does):
-# the main window follows, never left greyed on one workspace with its About window on another.
-# Then back, and the main window activated as a user would: the About window has the keyboard.
+# The About window moved alone to another workspace (xfwm4's window menu does that; wmctrl asks
+# as a pager does): the main window follows, never left greyed on one workspace with its About
+# window on another. The main window moved takes the About window with it (the window managers
+# do that themselves). Each time there and back; then the main window activated as a user would:
+# the About window has the keyboard.
 desktop_of() { xprop -id "$1" _NET_WM_DESKTOP | sed -n 's/.* = //p'; }
 on_desktop() { [ "$(desktop_of "$1")" = "$2" ]; }
+# Moves WINDOW to the second workspace and back: OTHER must follow it each way.
+there_and_back() {
+  local desktop
+  for desktop in 1 0; do
+    wmctrl -i -r "$1" -t "$desktop"
+    await on_desktop "$1" "$desktop"
+    await on_desktop "$2" "$desktop"
+  done
+}
 desktops=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')
 if [ "${desktops:-1}" -gt 1 ] && [ -n "$(desktop_of "$about")" ]; then
-  wmctrl -i -r "$about" -t 1
-  await on_desktop "$about" 1
-  await on_desktop "$main" 1
-  wmctrl -i -r "$about" -t 0
-  await on_desktop "$about" 0
-  await on_desktop "$main" 0
+  there_and_back "$about" "$main"
+  there_and_back "$main" "$about"
   activate "$main"
   await mapped "$about"
   await has_keyboard "$about"
-  ok "the main window followed the About window to another workspace and back"
+  ok "each window followed the other to another workspace and back"
 fi
 
 # Enter presses the focused button: the About window's OK, then "Tietoja", where the focus
