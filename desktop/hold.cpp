@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "desktop/modal_focus.h"
 #include "desktop/platform.h"
 #include "desktop/server_time.h"
 #include "desktop/workspace.h"
@@ -141,6 +142,7 @@ void End(QWidget* mainWindow) {
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
   Waiting::Of(mainWindow);
   workspace::Follow(dialog, mainWindow);
+  modal_focus::KeepOnModalDialog();
   dialog->winId();
   const bool wayland = platform::OnWayland();
   auto* paired = new Paired(dialog, mainWindow, std::move(ok));

@@ -9,6 +9,7 @@
 #include "desktop/display.h"
 #include "desktop/fixed_size.h"
 #include "desktop/font_families.h"
+#include "desktop/modal_focus.h"
 #include "desktop/server_time.h"
 #include "desktop/workspace.h"
 
@@ -54,6 +55,13 @@ namespace fixed_size {
 void KeepOnPlatform(QWidget*) {}
 
 }  // namespace fixed_size
+
+namespace modal_focus {
+
+// Windows keeps the keyboard on a modal dialog itself.
+void KeepOnModalDialog() {}
+
+}  // namespace modal_focus
 
 namespace workspace {
 

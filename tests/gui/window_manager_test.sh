@@ -384,6 +384,12 @@ await framed "$box"
 [[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$main")" ]] ||
   fail "the message box is no transient of the main window"
 await has_keyboard "$box"
+# A click on the blocked main window leaves the keyboard with the box (KWin 5 kept the main
+# window active, the box drawn inactive).
+hand mousemove $(at "$main" 30 30) click 1
+sleep 1
+await has_keyboard "$box"
+ok "after a click on the main window the message box keeps the keyboard"
 xdotool windowminimize "$box"
 sleep 1
 activate "$main"
