@@ -1,6 +1,7 @@
 // The two windows driven through their real widgets: typing, clicking and reading what shows.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "desktop/hold.h"
 #include "driver.h"
 #include "gui/look.h"
 #include "gui/muunin.h"
@@ -265,6 +267,21 @@ class FormsTest : public QObject {
                              kWindowWait);
     Click(Find<QPushButton>(w, "Command3"));
     QVERIFY(about->isVisible() && !(about->windowState() & Qt::WindowMinimized));
+  }
+
+  // A window manager that minimises a dialog may hand the keyboard to the main window first
+  // (xfwm4 and KWin do): the main window's call to bring the dialog back then comes just before
+  // the minimise, and brings nothing back.
+  void dialogMinimisedJustAfterBeingCalledBackStaysDown() {
+    QDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, kWindowWait));
+    hold::BringBack(&dialog);
+    dialog.setWindowState(Qt::WindowMinimized);
+    bool handled = false;  // queued after the call, so handled after it
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(handled, kWindowWait);
+    QVERIFY(dialog.windowState() & Qt::WindowMinimized);
   }
 
   // The window that holds the user, minimised by a window manager, takes the main window with it;

@@ -165,7 +165,7 @@ class LookTest : public QObject {
   }
 
   // In the substitute's rows: that family is the one used, it takes no more room than the
-  // preferred family, and it is made no smaller than that needs.
+  // preferred family, and it is made no smaller, and condensed no further, than that needs.
   void substituteTakesTheFormsRoom() {
     const QString family = SubstituteFamily();
     if (family.isEmpty() &&
@@ -189,6 +189,14 @@ class LookTest : public QObject {
         QFont larger = font;
         larger.setPixelSize(font.pixelSize() + 1);
         QVERIFY2(QFontMetricsF(larger).height() > look::kLineEms * pixels, qPrintable(where));
+      }
+      // Condensed, it is at most a couple of steps narrower than the room allows: the first
+      // stretch tried is estimated from a width not quite proportional to it.
+      if (font.stretch() > 0 && font.stretch() < 100) {
+        QFont wider = font;
+        wider.setStretch(font.stretch() + 3);
+        QVERIFY2(QFontMetricsF(wider).horizontalAdvance(look::kWidthSample) > room,
+                 qPrintable(where));
       }
     }
   }
