@@ -9,8 +9,7 @@ namespace fixed_size {
 namespace {
 
 // Asks for the restore as soon as the window is maximised or made full screen, and for its own
-// size back as soon as it is resized. While a Wayland window has given in, it is fixed at no size
-// and left alone here.
+// size back as soon as it is resized.
 class Keeper : public QObject {
  public:
   explicit Keeper(QWidget* window) : QObject(window), window_(window) {

@@ -13,16 +13,17 @@ namespace fixed_size {
 // size back. On Wayland, Qt draws the title bar itself where the compositor does not, with a
 // maximise button whatever the window's flags; the compositor then demands the maximised size,
 // and a window that keeps its size breaks the protocol and is disconnected. There the window
-// gives in for the moment and asks to be restored at once, then is fixed at its size again.
+// takes that size for the moment and asks to be restored at once.
 // The size kept is the one the window is fixed at (its minimum and maximum size) at the time.
 void Keep(QWidget* window);
 
 // The size `window` is fixed at, or none while it may be resized.
 QSize Fixed(const QWidget* window);
 
-// The platform's own part of Keep: on Wayland, the window let through each configure from the
-// compositor where Qt would clamp its size (Qt 6.4), and its title bar drawn afresh when the
-// keyboard comes or goes (wayland/fixed_size.cpp); nothing elsewhere.
+// The platform's own part of Keep: on Wayland, the fixed size told to the compositor by the
+// program itself where Qt would clamp the sizes the compositor demands (before Qt 6.8), and the
+// title bar drawn afresh when the keyboard comes or goes (wayland/fixed_size.cpp); nothing
+// elsewhere.
 void KeepOnPlatform(QWidget* window);
 
 }  // namespace fixed_size

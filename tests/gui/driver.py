@@ -33,12 +33,13 @@ def run(*command, **kwargs):
     return subprocess.run(command, check=True, capture_output=True, text=True, **kwargs).stdout
 
 
-def start(binary, env):
+def start(binary, env, stderr=None):
     """Starts the program and finds it on the bus. A program that could not open the display
     (exit 1, its one line on standard error) is started once more: now and then a fresh Xvfb
-    turned a first client away here, which is the test machine's fault, not the program's."""
+    turned a first client away here, which is the test machine's fault, not the program's.
+    Its standard error goes to `stderr` (a file) where given."""
     for attempt in (1, 2):
-        program = subprocess.Popen([binary], env=env)
+        program = subprocess.Popen([binary], env=env, stderr=stderr)
         app = wait_for("the program on the bus", lambda: application(program.pid) or
                        program.poll() is not None)
         if app is not True:

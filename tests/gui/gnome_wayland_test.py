@@ -178,7 +178,7 @@ def native(binary, runtime, env):
         press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
         box = message_box(app, "Täytä tiedot!")
         time.sleep(2)
-        # A box cut short would have been freed of its size, to take the compositor's.
+        # A box cut short would have taken the compositor's size for its whole window.
         expect("message box fixed at its size", fixed(app, box.getRole()), True)
         close_message_box(app, "Täytä tiedot!")
 

@@ -7,7 +7,8 @@ WAYLAND_DISPLAY and the compositor's XWayland DISPLAY set: it goes to XWayland),
 Wayland client (no DISPLAY). Each time it maximises each window from its title bar (a double
 click under XWayland, whose frames offer no maximise button; Qt's own Wayland title bar has one),
 checks the program still runs and keeps both windows' sizes, does the same with a message box.
-Natively: every way weston maximises, twice, each window fixed at its size again after each;
+Natively: an idle window sends the compositor no size; every way weston maximises, twice, each
+window fixed at its size again after each;
 weston's own resize (Super+right-drag) undone; minimising the About window (which hands control
 back, as its "OK" does). Then a worked run, and "Lopeta". Run inside an X server and a D-Bus
 session of their own, as ctest does:
@@ -173,6 +174,18 @@ def drag_resize(program, app, corner, in_place):
     expect(f"{done}: fixed at its size", fixed(app, pyatspi.ROLE_FRAME), True)
 
 
+def quiet_while_idle(trace):
+    """An idle window, its text cursor blinking, sends the compositor no size: each size request
+    comes with a commit, and a compositor that sees other sizes between them may offer a
+    maximise."""
+    def sizes():
+        with open(trace, errors="replace") as requests:
+            return len(re.findall(r"-> xdg_toplevel@\d+\.set_m(?:ax|in)_size", requests.read()))
+    before = sizes()
+    time.sleep(3)
+    expect("size requests in 3 s of an idle main window", sizes() - before, 0)
+
+
 def on_wayland(program, app):
     """A native Wayland client: Qt draws the title bars, with a maximise button 40 pixels left
     of the right edge and 15 below the top."""
@@ -223,8 +236,8 @@ def on_wayland(program, app):
     close_message_box(app, "Täytä tiedot!")
 
 
-def start_on_weston(binary, env):
-    program, app = start(binary, env)
+def start_on_weston(binary, env, stderr=None):
+    program, app = start(binary, env, stderr)
     wait_for("the main window", lambda: window_size(app, pyatspi.ROLE_FRAME) == MAIN_SIZE)
     time.sleep(1)
     return program, app
@@ -260,9 +273,12 @@ def main():
             print("ok: under a Wayland session, on its XWayland")
 
             wait_for("the windows to go", empty)
-            native = dict(common)
+            native = dict(common, WAYLAND_DEBUG="client")  # the requests, on standard error
             native.pop("DISPLAY", None)
-            session.program, app = start_on_weston(binary, native)
+            trace = os.path.join(runtime, "requests.log")
+            with open(trace, "w") as requests:
+                session.program, app = start_on_weston(binary, native, requests)
+            quiet_while_idle(trace)
             on_wayland(session.program, app)
             worked_run_and_quit(session.program, app)
             print("ok: as a native Wayland client")
