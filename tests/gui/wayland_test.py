@@ -186,6 +186,15 @@ def quiet_while_idle(trace):
     expect("size requests in 3 s of an idle main window", sizes() - before, 0)
 
 
+def print_own_lines(trace):
+    """What the program wrote to standard error besides the requests (a protocol error, Qt's
+    warnings)."""
+    with open(trace, errors="replace") as lines:
+        for line in lines:
+            if not re.match(r"\[\s*\d+\.\d+\]", line):
+                print(line, end="", file=sys.stderr)
+
+
 def on_wayland(program, app):
     """A native Wayland client: Qt draws the title bars, with a maximise button 40 pixels left
     of the right edge and 15 below the top."""
@@ -276,11 +285,14 @@ def main():
             native = dict(common, WAYLAND_DEBUG="client")  # the requests, on standard error
             native.pop("DISPLAY", None)
             trace = os.path.join(runtime, "requests.log")
-            with open(trace, "w") as requests:
-                session.program, app = start_on_weston(binary, native, requests)
-            quiet_while_idle(trace)
-            on_wayland(session.program, app)
-            worked_run_and_quit(session.program, app)
+            try:
+                with open(trace, "w") as requests:
+                    session.program, app = start_on_weston(binary, native, requests)
+                quiet_while_idle(trace)
+                on_wayland(session.program, app)
+                worked_run_and_quit(session.program, app)
+            finally:
+                print_own_lines(trace)
             print("ok: as a native Wayland client")
     print("wayland_test: passed")
 
