@@ -7,8 +7,10 @@ namespace calc {
 
 namespace {
 
-constexpr double kBeerBottleGrams = 11.9922;  // one bottle of class III beer, catalogue row 0
-constexpr double kAlcoholGramsPerDecilitre = 79;
+// Catalogue row 0, one bottle of class III beer: the unit of the "Pulloina III" figure.
+constexpr int kBeerBottleRow = 0;
+constexpr double kGramsPerDecilitreOfAlcohol = 79;
+// The share of the body the alcohol spreads through (Widmark's factor).
 constexpr double kManDistribution = 0.75;
 constexpr double kWomanDistribution = 0.66;
 
@@ -27,12 +29,13 @@ std::string MessageFor(RunError error) {
 }
 
 // One press of "OK". Each number is read from its text only when its step needs it, so the
-// first step that fails decides the message and which results have already changed.
+// first step that fails decides the message and which results have already changed. Each
+// group of operations is checked for floating-point faults before its result is used.
 class Run {
  public:
-  Run(const CalcInputs& inputs, std::int16_t grams, const NumberFormat& format)
+  Run(const CalcInputs& inputs, std::int16_t Grams, const NumberFormat& format)
       : in_(inputs), format_(format) {
-    out_.Grams = grams;
+    out_.Grams = Grams;
   }
 
   CalcOutcome Outcome() {
@@ -54,37 +57,36 @@ class Run {
 
  private:
   double Read(const std::string& text) const { return TextToNumber(text, format_); }
-  double Grams() const { return out_.Grams; }
 
   void ReadyMade() {
     PickBottle();
-    const double n = Read(in_.Valmiskpl);
-    const double x = fpu_.Multiply(n, Grams());
-    fpu_.CheckFloat();
-    out_.Grams = ToInteger(x);
+    const double bottles = Read(in_.Valmiskpl);
+    const double total = checked_.Multiply(bottles, out_.Grams);
+    checked_.CheckFloat();
+    out_.Grams = ToInteger(total);
     ResultFigures();
   }
 
   void Own() {
-    const double u = OwnDrinkGrams();
-    const double k = Read(in_.Omakpl);
-    const double x = fpu_.Multiply(k, u);
-    fpu_.CheckFloat();
-    out_.Grams = ToInteger(x);
+    const double oneDrink = AlcoholInOneOwnDrink();
+    const double drinks = Read(in_.Omakpl);
+    const double total = checked_.Multiply(drinks, oneDrink);
+    checked_.CheckFloat();
+    out_.Grams = ToInteger(total);
     ResultFigures();
   }
 
   // The bottle enters rounded to whole grams, the own drinks unrounded; the sum is rounded once.
   void Both() {
     PickBottle();
-    const double u = OwnDrinkGrams();
-    const double k = Read(in_.Omakpl);
-    const double v = fpu_.Multiply(k, u);
-    fpu_.CheckFloat();
-    const double n = Read(in_.Valmiskpl);
-    const double x = fpu_.Add(fpu_.Multiply(n, Grams()), v);
-    fpu_.CheckFloat();
-    out_.Grams = ToInteger(x);
+    const double oneDrink = AlcoholInOneOwnDrink();
+    const double drinks = Read(in_.Omakpl);
+    const double ownDrinks = checked_.Multiply(drinks, oneDrink);
+    checked_.CheckFloat();
+    const double bottles = Read(in_.Valmiskpl);
+    const double total = checked_.Add(checked_.Multiply(bottles, out_.Grams), ownDrinks);
+    checked_.CheckFloat();
+    out_.Grams = ToInteger(total);
     ResultFigures();
   }
 
@@ -93,53 +95,57 @@ class Run {
     if (const auto bottle = grams(in_.List1)) out_.Grams = ToInteger(*bottle);
   }
 
-  // Grams of alcohol in one own drink.
-  double OwnDrinkGrams() {
-    const double p = Read(in_.Prosentti);
-    const double t = fpu_.Divide(p, 100.0);
-    fpu_.CheckFloat();
-    const double d = Read(in_.Desit);
-    const double u = fpu_.Multiply(fpu_.Multiply(d, t), kAlcoholGramsPerDecilitre);
-    fpu_.CheckFloat();
-    return u;
+  // Grams of pure alcohol in one own drink: its decilitres times its strength as a fraction.
+  double AlcoholInOneOwnDrink() {
+    const double percent = Read(in_.Prosentti);
+    const double strength = checked_.Divide(percent, 100.0);
+    checked_.CheckFloat();
+    const double decilitres = Read(in_.Desit);
+    const double alcohol =
+        checked_.Multiply(checked_.Multiply(decilitres, strength), kGramsPerDecilitreOfAlcohol);
+    checked_.CheckFloat();
+    return alcohol;
   }
 
   // Bottles, burn-off hours and per mille, each passing through a 16-bit count of tenths or
   // hundredths before it is shown.
   void ResultFigures() {
-    const double g = Grams();
+    const double alcohol = out_.Grams;
 
-    double y = fpu_.Multiply(fpu_.Divide(g, kBeerBottleGrams), 10.0);
-    fpu_.CheckFloat();
-    out_.Pullot = Shown(ToInteger(y), 10.0f);
+    const double bottleGrams = *grams(kBeerBottleRow);
+    double tenths = checked_.Multiply(checked_.Divide(alcohol, bottleGrams), 10.0);
+    checked_.CheckFloat();
+    out_.Pullot = Shown(ToInteger(tenths), 10.0f);
 
-    const double w = Read(in_.Paino);
-    y = fpu_.Multiply(fpu_.Divide(g, fpu_.Divide(w, 10.0)), 10.0);
-    fpu_.CheckFloat();
-    out_.Aika = Shown(ToInteger(y), 10.0f);
+    // The body burns as many grams an hour as a tenth of its weight in kilograms. The burn-off
+    // time divides by this rate; the per mille below takes off what was burned while drinking.
+    const double weight = Read(in_.Paino);
+    const double burnedPerHour = checked_.Divide(weight, 10.0);
+    tenths = checked_.Multiply(checked_.Divide(alcohol, burnedPerHour), 10.0);
+    checked_.CheckFloat();
+    out_.Aika = Shown(ToInteger(tenths), 10.0f);
 
-    double r = 0;
+    double distribution = 0;
     if (in_.Mies) {
-      r = kManDistribution;
+      distribution = kManDistribution;
     } else if (in_.Nainen) {
-      r = kWomanDistribution;
+      distribution = kWomanDistribution;
     } else {
       return;
     }
-    const double burnedPerHour = fpu_.Divide(w, 10.0);
-    fpu_.CheckFloat();
-    const double h = Read(in_.JAika);
-    const double e = fpu_.Subtract(g, fpu_.Multiply(h, burnedPerHour));
-    fpu_.CheckFloat();
-    y = fpu_.Multiply(fpu_.Divide(e, fpu_.Multiply(w, r)), 100.0);
-    fpu_.CheckFloat();
-    out_.Promillet = Shown(ToInteger(y), 100.0f);
+    const double hours = Read(in_.JAika);
+    const double left = checked_.Subtract(alcohol, checked_.Multiply(hours, burnedPerHour));
+    checked_.CheckFloat();
+    const double hundredths =
+        checked_.Multiply(checked_.Divide(left, checked_.Multiply(weight, distribution)), 100.0);
+    checked_.CheckFloat();
+    out_.Promillet = Shown(ToInteger(hundredths), 100.0f);
   }
 
   std::string Shown(std::int16_t units, float perOne) {
-    const float s = fpu_.Divide(static_cast<float>(units), perOne);
-    fpu_.CheckFloat();
-    return SingleToText(s, format_);
+    const float shown = checked_.Divide(static_cast<float>(units), perOne);
+    checked_.CheckFloat();
+    return SingleToText(shown, format_);
   }
 
   // A negative per mille, left by drinking time that burned more than was drunk, shows as 0.
@@ -152,14 +158,14 @@ class Run {
   const CalcInputs& in_;
   const NumberFormat& format_;
   CalcOutcome out_{};
-  FloatCheck fpu_;
+  FloatCheck checked_;  // the arithmetic, with its faults kept for the next check
 };
 
 }  // namespace
 
-CalcOutcome RunCalculation(const CalcInputs& inputs, std::int16_t grams,
+CalcOutcome RunCalculation(const CalcInputs& inputs, std::int16_t Grams,
                            const NumberFormat& format) {
-  return Run(inputs, grams, format).Outcome();
+  return Run(inputs, Grams, format).Outcome();
 }
 
 }  // namespace calc

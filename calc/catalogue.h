@@ -1,5 +1,9 @@
 // The fixed list of ready-made drinks the user can pick from, with the grams of pure alcohol in
 // one bottle of each. A row's index is also its position in the main window's list.
+//
+// count, listText and grams are the names the list has always been known by in this program,
+// kept in their lower-case form beside the conversions' TextToNumber and the like. Here "grams"
+// is always one bottle's; the main window's accumulator, summed over what was drunk, is Grams.
 #pragma once
 
 #include <optional>

@@ -10,7 +10,8 @@
 
 namespace calc {
 
-// Why a calculation run stopped. The codes are part of the interface: messages are chosen by them.
+// Why a calculation run stopped, with the error codes the program has always had. The message
+// each one gives is chosen in calculation.cpp.
 enum class RunError : int { Overflow = 6, DivisionByZero = 11, TypeMismatch = 13 };
 
 // The user's number format, UTF-8; empty means none. The group separator is never read as part

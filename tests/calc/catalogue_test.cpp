@@ -3,48 +3,59 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <regex>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "calc/numeric.h"
 
 namespace {
 
-// Every row to the letter and to the last digit of its grams, in list order: a swapped pair of
-// rows, or a value changed by less than rounding hides, fails here.
-TEST(Catalogue, HoldsTheTwentyThreeDrinksInListOrder) {
-  const struct {
-    std::string_view listText;
-    double grams;
-  } rows[] = {
-      {"III-Kalja 4,6% 330 ml", 11.9922},
-      {"Finlandia 40% 500 ml", 158},
-      {"Finlandia 40% 700 ml", 221.2},
-      {"Gin 38% 350 ml", 105.07},
-      {"Gin 38% 700 ml", 210.14},
-      {"Gin Lemon 18% 350 ml", 49.77},
-      {"Gin Lemon 18% 700 ml", 99.54},
-      {"Koskenkorva 38% 200 ml", 60.04},
-      {"Koskenkorva 38% 500 ml", 150.1},
-      {"Koskenkorva 38% 700 ml", 210.14},
-      {"Koskenkorva 38% 1000 ml", 300.2},
-      {"Koskenkorva Peach 21% 700 ml", 116.13},
-      {"Salmiakki Koskenkorva 32% 350 ml", 88.48},
-      {"Koskenkorva Vodka 40% 350 ml", 110.6},
-      {"Koskenkorva Vodka 40% 700 ml", 221.2},
-      {"Koskenkorva Vodka 60% 500 ml", 237},
-      {"Leijonaviina 500 ml", 126.4},
-      {"Ofelia 11,5% 750 ml", 68.1375},
-      {"Pohjanpoika 35% 700 ml", 193.55},
-      {"Pöytäviina 38% 500 ml", 150.1},
-      {"Viru Valge 40% 500 ml", 158},
-      {"Viru Kange 60% 500 ml", 237},
-      {"Viru Vägev 80% 500 ml", 316},
+// Every row's text to the letter, in list order.
+TEST(Catalogue, ListsTheTwentyThreeDrinksInOrder) {
+  const std::string_view texts[] = {
+      "III-Kalja 4,6% 330 ml",
+      "Finlandia 40% 500 ml",
+      "Finlandia 40% 700 ml",
+      "Gin 38% 350 ml",
+      "Gin 38% 700 ml",
+      "Gin Lemon 18% 350 ml",
+      "Gin Lemon 18% 700 ml",
+      "Koskenkorva 38% 200 ml",
+      "Koskenkorva 38% 500 ml",
+      "Koskenkorva 38% 700 ml",
+      "Koskenkorva 38% 1000 ml",
+      "Koskenkorva Peach 21% 700 ml",
+      "Salmiakki Koskenkorva 32% 350 ml",
+      "Koskenkorva Vodka 40% 350 ml",
+      "Koskenkorva Vodka 40% 700 ml",
+      "Koskenkorva Vodka 60% 500 ml",
+      "Leijonaviina 500 ml",
+      "Ofelia 11,5% 750 ml",
+      "Pohjanpoika 35% 700 ml",
+      "Pöytäviina 38% 500 ml",
+      "Viru Valge 40% 500 ml",
+      "Viru Kange 60% 500 ml",
+      "Viru Vägev 80% 500 ml",
   };
-  ASSERT_EQ(calc::count, static_cast<int>(std::size(rows)));
+  ASSERT_EQ(calc::count, static_cast<int>(std::size(texts)));
+  for (int i = 0; i < calc::count; ++i) EXPECT_EQ(calc::listText(i), texts[i]) << "row " << i;
+}
+
+// Each bottle's grams follow from its own text: millilitres x strength x 0.79 g/ml of ethanol.
+// A figure typed wrong, or two rows' figures swapped, fails here whatever the list says.
+TEST(Catalogue, EachBottleHoldsWhatItsTextSays) {
+  const std::regex label(R"((?:(\d+)(?:,(\d+))?% )?(\d+) ml$)");
   for (int i = 0; i < calc::count; ++i) {
-    EXPECT_EQ(calc::listText(i), rows[i].listText) << "row " << i;
-    EXPECT_EQ(calc::grams(i), rows[i].grams) << "row " << i;
+    const std::string text(calc::listText(i));
+    std::smatch part;
+    ASSERT_TRUE(std::regex_search(text, part, label)) << text;
+    // Leijonaviina names no strength: it counts as a 32 % drink.
+    double percent = part[1].matched ? std::stod(part[1].str()) : 32;
+    if (part[2].matched) percent += std::stod("0." + part[2].str());
+    const double millilitres = std::stod(part[3].str());
+    EXPECT_NEAR(*calc::grams(i), millilitres * percent / 100 * 0.79, 1e-9) << text;
   }
 }
 

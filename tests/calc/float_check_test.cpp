@@ -14,10 +14,10 @@ using calc::RunError;
 using calc::RunFailure;
 
 std::optional<RunError> FaultOf(const std::function<void(FloatCheck&)>& group) {
-  FloatCheck fpu;
-  group(fpu);
+  FloatCheck checked;
+  group(checked);
   try {
-    fpu.CheckFloat();
+    checked.CheckFloat();
   } catch (const RunFailure& failure) {
     return failure.error();
   }
@@ -72,10 +72,10 @@ TEST(FloatCheck, ReportsEachKindOfFaultAtTheGroupsCheck) {
 }
 
 TEST(FloatCheck, ClearsTheFaultOnceReported) {
-  FloatCheck fpu;
-  fpu.Divide(158.0, 0.0);
-  EXPECT_THROW(fpu.CheckFloat(), RunFailure);
-  EXPECT_NO_THROW(fpu.CheckFloat());
+  FloatCheck checked;
+  checked.Divide(158.0, 0.0);
+  EXPECT_THROW(checked.CheckFloat(), RunFailure);
+  EXPECT_NO_THROW(checked.CheckFloat());
 }
 
 }  // namespace

@@ -36,17 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.Mies = fuzz.ConsumeBool();
   in.Nainen = !in.Mies && fuzz.ConsumeBool();
   in.List1 = fuzz.ConsumeIntegralInRange(-2, calc::count + 1);
-  const auto grams = fuzz.ConsumeIntegral<std::int16_t>();
+  const auto Grams = fuzz.ConsumeIntegral<std::int16_t>();
   for (std::string* text :
        {&in.Valmiskpl, &in.Prosentti, &in.Desit, &in.Omakpl, &in.Paino, &in.JAika, &in.Promillet})
     *text = fuzz.ConsumeRandomLengthString(24);
 
-  const calc::CalcOutcome out = calc::RunCalculation(in, grams, format);
+  const calc::CalcOutcome out = calc::RunCalculation(in, Grams, format);
 
   Require(out.Error.has_value() == out.Message.has_value());
   if (out.Message) Require(*out.Message == "Liian suuri luku!" || *out.Message == "Täytä tiedot!");
   if (!in.Valmis && !in.Oma) {
-    Require(out.Grams == grams && !out.Pullot && !out.Aika);
+    Require(out.Grams == Grams && !out.Pullot && !out.Aika);
   }
   for (const auto* text : {&out.Pullot, &out.Aika, &out.Promillet})
     if (*text) ReadBack(**text, format);
