@@ -1,4 +1,5 @@
-// The About window: names the program and its author, and hands control back on "OK".
+// The About window, Tiedot ("information", titled "Tietoja", "About"): names the program and
+// its author, and hands control back on "OK". Its controls keep their numbered names by kind.
 #pragma once
 
 #include <QWidget>
@@ -25,11 +26,12 @@ class Tiedot : public QWidget {
 
  private:
   QWidget* mainWindow_;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Image1;
-  QLabel* Label5;
-  QLabel* Label3;
-  QLabel* Label4;
-  QPushButton* Command1;
+  // Top to bottom:
+  QLabel* Label1;         // "Tuopora 1.3", in the title font
+  QLabel* Label2;         // "Tuopora-tiimi", the authors
+  QLabel* Image1;         // the bottle icon, to its right
+  QLabel* Label5;         // the authors' address
+  QLabel* Label3;         // the copyright line
+  QLabel* Label4;         // "Freeware"
+  QPushButton* Command1;  // "OK"
 };

@@ -89,7 +89,7 @@ class FormsTest : public QObject {
     TypeWorkedRun(w);
     QVERIFY(!Press(w, "Command1").boxShown);
     QCOMPARE(Results(w), QStringList({Figure("13,2"), Figure("19,8"), Figure("2,37")}));
-    QCOMPARE(window_->grams(), 158);
+    QCOMPARE(window_->accumulator(), 158);
 
     // Two and a half bottles of gin, typed with this locale's separator, for an hour.
     SelectRow(w, 3);
@@ -137,7 +137,7 @@ class FormsTest : public QObject {
     Type(w, "Paino", "0");
     QCOMPARE(Press(w, "Command1").text, QString("Liian suuri luku!"));
     QCOMPARE(Results(w), QStringList({Figure("26,4"), before[1], before[2]}));
-    QCOMPARE(window_->grams(), 316);
+    QCOMPARE(window_->accumulator(), 316);
   }
 
   void checkBoxesEnableTheirInputsAndKeepWhatTheyHold() {
@@ -172,7 +172,7 @@ class FormsTest : public QObject {
     Click(Find<QCheckBox>(w, "Valmis"));
     QVERIFY(!Press(w, "Command1").boxShown);
     QCOMPARE(Results(w), before);
-    QCOMPARE(window_->grams(), 158);
+    QCOMPARE(window_->accumulator(), 158);
   }
 
   // The two sex options are one stop, as an option group is: the arrow keys move inside it.

@@ -87,7 +87,7 @@ class RobustnessTest : public QObject {
     Muunin window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWait));
-    std::int16_t grams = 0;
+    std::int16_t expectedGrams = 0;
     QStringList results = Results(&window);
 
     int done = 0;
@@ -143,10 +143,10 @@ class RobustnessTest : public QObject {
           action = "press OK";
           const bool takesInput = window.isEnabled();
           const calc::CalcOutcome outcome =
-              calc::RunCalculation(window.Snapshot(), window.grams(), format);
+              calc::RunCalculation(window.Snapshot(), window.accumulator(), format);
           const Shown shown = Press(&window, "Command1");
           if (takesInput) {
-            grams = outcome.Grams;
+            expectedGrams = outcome.Grams;
             if (outcome.Pullot) results[0] = QString::fromStdString(*outcome.Pullot);
             if (outcome.Aika) results[1] = QString::fromStdString(*outcome.Aika);
             if (outcome.Promillet) results[2] = QString::fromStdString(*outcome.Promillet);
@@ -192,8 +192,10 @@ class RobustnessTest : public QObject {
                qPrintable(where + ": main window enabled while the About window is shown, or "
                                   "disabled while it is not"));
       QVERIFY2(
-          window.grams() == grams,
-          qPrintable(where + QString(": Grams %1, expected %2").arg(window.grams()).arg(grams)));
+          window.accumulator() == expectedGrams,
+          qPrintable(
+              where +
+              QString(": Grams %1, expected %2").arg(window.accumulator()).arg(expectedGrams)));
       QVERIFY2(Results(&window) == results,
                qPrintable(where + ": results " + Results(&window).join(" | ") + ", expected " +
                           results.join(" | ")));

@@ -21,7 +21,7 @@ class ScriptedRunTest : public QObject {
 
     TypeWorkedRun(&window);
     QVERIFY(!Press(&window, "Command1").boxShown);
-    QCOMPARE(window.grams(), 158);
+    QCOMPARE(window.accumulator(), 158);
 
     Type(&window, "Valmiskpl", "abc");
     QVERIFY(Press(&window, "Command1").boxShown);
