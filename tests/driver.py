@@ -1,7 +1,14 @@
-"""Driving the real program as a user and a screen reader do, for the desktop tests: starting it,
-finding its windows and controls on the accessibility bus (AT-SPI), typing, pressing, reading
-results and message boxes, and checking what comes back."""
+"""Driving the real program as a user and a screen reader do, for the tests that run it whole
+(the screen reader's test and the desktop tests): starting it, finding its windows and controls
+on the accessibility bus (AT-SPI), typing, pressing, reading results and message boxes, looking
+at the screen, and checking what comes back. Each helper the Python tests share lives here.
+
+The tests in tests/gui and tests/desktop find this module by its folder:
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+"""
 import contextlib
+import os
+import re
 import subprocess
 import time
 import types
@@ -13,12 +20,19 @@ MAIN_SIZE, ABOUT_SIZE = (441, 289), (153, 160)  # the windows' insides at scale 
 WIDTH, HEIGHT = 1000, 740  # the screen of the Wayland compositors' tests (ctest gives Xvfb's)
 
 
-def wait_for(what, find, seconds=20):
+SHARP_TEXT_EDGES = 4000  # sharp_edges() inside the main window at 200 %, its text drawn sharp
+
+
+def wait_for(what, find, seconds=20, meanwhile=None):
+    """What find() gives once it gives something, tried every tenth of a second; meanwhile(), if
+    given, runs between the tries (to serve D-Bus signals, say)."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         found = find()
         if found:
             return found
+        if meanwhile is not None:
+            meanwhile()
         time.sleep(0.1)
     raise AssertionError(f"not found in {seconds} s: {what}")
 
@@ -31,6 +45,17 @@ def expect(what, got, wanted):
 
 def run(*command, **kwargs):
     return subprocess.run(command, check=True, capture_output=True, text=True, **kwargs).stdout
+
+
+def program_env(base, **extra):
+    """The program's environment from the test's: numbers in Finnish whatever the machine's
+    locale, and Qt's accessibility on so that the test finds it on the bus. ctest's offscreen
+    platform is not passed on: the program chooses its display as on a desktop."""
+    env = {k: v for k, v in base.items() if k != "QT_QPA_PLATFORM"}
+    env.update(LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               QT_ACCESSIBILITY="1")
+    env.update(extra)
+    return env
 
 
 def start(binary, env, stderr=None):
@@ -166,6 +191,30 @@ def sharp_edges(inside):
     from 100 %, a few hundred."""
     grey = inside.astype(float).mean(axis=2)
     return int((numpy.abs(numpy.diff(grey, axis=1)) > 100).sum())
+
+
+def expect_sharp(inside):
+    """The main window's inside, at 200 %, drawn at the screen's full resolution."""
+    edges = sharp_edges(inside)
+    if edges < SHARP_TEXT_EDGES:
+        raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected "
+                             f"{SHARP_TEXT_EDGES} or more")
+    print(f"ok: text sharp at 200 % ({edges} sharp edges)")
+
+
+def screenshot(width, height, env=None):
+    """The X server's whole screen, WIDTH x HEIGHT, as rows of RGB."""
+    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True, env=env).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 3)
+
+
+def x_geometry(window, env=None):
+    """The inside of an X window: left, top (on the screen), width, height."""
+    info = run("xwininfo", "-id", window, env=env)
+    field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+            field("Height"))
 
 
 def fixed(app, role):

@@ -5,16 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "tests/calc/number_formats.h"
+
 namespace {
 
 using calc::CalcInputs;
 using calc::CalcOutcome;
-using calc::NumberFormat;
 using calc::RunCalculation;
 using calc::RunError;
 
-const NumberFormat kFinnish{",", "\u00a0"};
-const NumberFormat kEnglish{".", ","};
+using number_formats::kEnglish;
+using number_formats::kFinnish;
 constexpr auto kLeft = std::nullopt;  // the label is left alone
 
 // How a run ended: the error that stopped it and the message the user sees.

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "calc/numeric.h"
+#include "tests/calc/number_formats.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ using calc::RunError;
 using calc::RunFailure;
 using calc::TextToNumber;
 
-// The separators Qt gives for fi_FI, en_US, de_DE and ar_EG (fa_IR has the same as ar_EG).
-const NumberFormat kFinnish{",", "\u00a0"};
-const NumberFormat kEnglish{".", ","};
-const NumberFormat kGerman{",", "."};
-const NumberFormat kArabic{"\u066b", "\u066c"};
+using number_formats::kArabic;
+using number_formats::kEnglish;
+using number_formats::kFinnish;
+using number_formats::kGerman;
 
 using Expected = std::variant<double, RunError>;
 

@@ -25,10 +25,11 @@ import numpy
 import pyatspi
 
 import headless_gnome
-from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, answering,
-                    close_message_box, compositor_session, expect, expect_running, fixed,
-                    message_box, press, sharp_edges, start, wait_for, window_size,
-                    worked_run_and_quit)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
+from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, answering,  # noqa: E402
+                    close_message_box, compositor_session, expect, expect_running, expect_sharp,
+                    fixed, message_box, press, program_env, screenshot, start, wait_for,
+                    window_size, worked_run_and_quit, x_geometry)
 
 
 # What Qt's title bar and frame add to a window's inside: its own (Qt 6.4), or GNOME's look
@@ -36,7 +37,7 @@ from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, 
 TITLE_BARS = [(6, 33), (2, 40), (2, 41)]
 
 
-def drawn_box(before, after):
+def changed_box(before, after):
     """Left, top, width and height of what changed between two pictures of the screen (mutter's
     background is not drawn twice alike to the last grey level)."""
     change = numpy.abs(before.astype(int) - after.astype(int)).max(axis=2)
@@ -77,9 +78,7 @@ class NestedMutter:
         time.sleep(2)
 
     def screen(self):
-        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
-                             capture_output=True).stdout
-        return numpy.frombuffer(raw, numpy.uint8).reshape(self.height, self.width, 3)
+        return screenshot(self.width, self.height)
 
     def xdotool(self, words):
         subprocess.run(["xdotool", *map(str, words)], check=True)
@@ -115,14 +114,13 @@ def native(binary, runtime, env):
     screen = mutter.picture
     with compositor_session(mutter, log) as session:
         desktop = screen()
-        session.program, app = start(binary, dict(
+        session.program, app = start(binary, program_env(
             env, WAYLAND_DISPLAY="tuopora-gnome", XDG_SESSION_TYPE="wayland",
-            XDG_CURRENT_DESKTOP="GNOME", LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="",
-            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"))
-        wait_for("the main window drawn", lambda: drawn_box(desktop, screen())[2] > 0)
+            XDG_CURRENT_DESKTOP="GNOME"))
+        wait_for("the main window drawn", lambda: changed_box(desktop, screen())[2] > 0)
         time.sleep(2)
         expect("main window inside", window_size(app, pyatspi.ROLE_FRAME), MAIN_SIZE)
-        left, top, *size = drawn_box(desktop, screen())
+        left, top, *size = changed_box(desktop, screen())
         size = tuple(int(v) for v in size)
         if size not in whole(MAIN_SIZE):
             raise AssertionError(f"main window drawn {size}, not whole: {whole(MAIN_SIZE)}")
@@ -139,7 +137,7 @@ def native(binary, runtime, env):
                 maximise()
                 done = f"the main window maximised by {way}, {time_}"
                 expect_running(session.program, app, done)
-                wait_for(f"{done}: back whole and in place", lambda: drawn_box(
+                wait_for(f"{done}: back whole and in place", lambda: changed_box(
                     desktop, screen()) == (left, top, *size), seconds=15)
                 print(f"ok: {done}: back whole and in place")
 
@@ -202,18 +200,10 @@ def xwayland_at_200_percent(binary, runtime, env):
              "--name", "^Tuopora 1.3$"], env=x,
             capture_output=True, text=True).stdout.split())[0]
         time.sleep(2)
-        info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
-                              text=True, check=True).stdout
-        field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
-        left, top = field("Absolute upper-left X"), field("Absolute upper-left Y")
-        width, height = field("Width"), field("Height")
+        left, top, width, height = x_geometry(window, env=x)
         expect("main window on XWayland at 200 %", (width, height),
                (2 * MAIN_SIZE[0], 2 * MAIN_SIZE[1]))
-        edges = sharp_edges(mutter.picture()[top:top + height, left:left + width])
-        if edges < 4000:
-            raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected 4000 "
-                                 "or more")
-        print(f"ok: text sharp at 200 % ({edges} sharp edges)")
+        expect_sharp(mutter.picture()[top:top + height, left:left + width])
 
 
 def main():

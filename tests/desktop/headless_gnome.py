@@ -21,6 +21,9 @@ import gi
 from gi.repository import Gio, GLib
 import numpy
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
+from driver import wait_for  # noqa: E402
+
 Gst = None  # GStreamer, loaded with the first compositor: only releases without nested mutter have it
 
 REMOTE, CAST = "org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"
@@ -35,16 +38,9 @@ for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44)):
 TYPED = {",": "comma", ".": "period", "-": "minus", " ": "space"}
 
 
-def settle(what, find, seconds=20):
-    """Waits for find() to give something, serving D-Bus signals meanwhile."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = find()
-        if found:
-            return found
-        GLib.MainContext.default().iteration(False)
-        time.sleep(0.05)
-    raise AssertionError(f"not found in {seconds} s: {what}")
+def serve_dbus():
+    """Hands the D-Bus signals that came meanwhile to their subscribers."""
+    GLib.MainContext.default().iteration(False)
 
 
 class HeadlessMutter:
@@ -69,14 +65,15 @@ class HeadlessMutter:
             self.processes.append(subprocess.Popen(command, env=env, stdout=output,
                                                    stderr=subprocess.STDOUT))
         spawn("pipewire")
-        settle("PipeWire", lambda: os.path.exists(os.path.join(runtime, "pipewire-0")))
+        wait_for("PipeWire", lambda: os.path.exists(os.path.join(runtime, "pipewire-0")),
+                 meanwhile=serve_dbus)
         spawn("wireplumber")
         spawn("mutter", "--headless", "--wayland", f"--wayland-display={display}",
               "--virtual-monitor", f"{width}x{height}")
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
         owned = lambda name: self._call("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                         "org.freedesktop.DBus", "NameHasOwner", "(s)", name)[0]
-        settle("mutter on D-Bus", lambda: owned(REMOTE) and owned(CAST))
+        wait_for("mutter on D-Bus", lambda: owned(REMOTE) and owned(CAST), meanwhile=serve_dbus)
         if scale != 1:  # before the stream is made: a stream made before stalls at the change
             subprocess.run(["gdctl", "set", "--logical-monitor", "--primary", "--monitor",
                             "Meta-0", "--scale", str(scale)], env=env, check=True,
@@ -94,7 +91,7 @@ class HeadlessMutter:
         self.bus.signal_subscribe(CAST, CAST + ".Stream", "PipeWireStreamAdded", self.stream,
                                   None, 0, lambda *signal: node.append(signal[-1][0]))
         self._remote("Start")
-        settle("the PipeWire stream", lambda: node)
+        wait_for("the PipeWire stream", lambda: node, meanwhile=serve_dbus)
         global Gst
         gi.require_version("Gst", "1.0")
         from gi.repository import Gst
@@ -104,7 +101,8 @@ class HeadlessMutter:
             "video/x-raw,format=RGB ! appsink name=sink max-buffers=1 drop=true sync=false")
         self.sink = self.pipeline.get_by_name("sink")
         self.pipeline.set_state(Gst.State.PLAYING)
-        settle("the first picture", lambda: self.sink.get_property("last-sample"))
+        wait_for("the first picture", lambda: self.sink.get_property("last-sample"),
+                 meanwhile=serve_dbus)
         # mutter drops a session's first pointer event and first key event: spend them here.
         self.move(width - 1, height - 1)
         self.key("shift", True)

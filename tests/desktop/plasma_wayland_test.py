@@ -30,8 +30,10 @@ import numpy
 import pyatspi
 from gi.repository import Gio, GLib
 
-from driver import (about_window, active, answering, compositor_session, descendant, expect,
-                    message_box, press, sharp_edges, start, wait_for, worked_run_and_quit)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
+from driver import (about_window, active, answering, compositor_session, descendant, expect,  # noqa: E402
+                    expect_sharp, message_box, press, program_env, screenshot, start, wait_for,
+                    worked_run_and_quit)
 
 
 WIDTH, HEIGHT, SCALE = 1000, 740, 2
@@ -111,9 +113,7 @@ say("end");
     def screenshot(self):
         """The whole workspace at the output's own resolution, as rows of RGB: the X server's
         picture of the window KWin draws into."""
-        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
-                             capture_output=True).stdout
-        return numpy.frombuffer(raw, numpy.uint8).reshape(HEIGHT * SCALE, WIDTH * SCALE, 3)
+        return screenshot(WIDTH * SCALE, HEIGHT * SCALE)
 
 
 def main_window_inside(image):
@@ -155,10 +155,7 @@ def fixed_for_kwin(kwin, what, name):
 def scenario(kwin, app):
     wait_for("the main window", lambda: active(app, pyatspi.ROLE_FRAME))
     time.sleep(1)
-    edges = sharp_edges(main_window_inside(kwin.screenshot()))
-    if edges < 4000:
-        raise AssertionError(f"text not sharp at 200 %: {edges} sharp edges, expected 4000 or more")
-    print(f"ok: text sharp at 200 % ({edges} sharp edges)")
+    expect_sharp(main_window_inside(kwin.screenshot()))
 
     fixed_for_kwin(kwin, "the main window", "main")
     frame = lambda: kwin.run('var g = main.frameGeometry; '
@@ -245,12 +242,8 @@ def main():
         kwin_binary = os.path.join(runtime, "kwin_wayland")
         shutil.copy(shutil.which("kwin_wayland"), kwin_binary)
         log = os.path.join(runtime, "kwin.log")
-        session_env = os.path.join(runtime, "session.env")
-        session = os.path.join(runtime, "session.sh")
-        with open(session, "w") as script:
-            script.write(f"#!/bin/sh\nenv > {session_env}.part && mv {session_env}.part "
-                         f"{session_env}\nexec sleep 100000\n")
-        os.chmod(session, 0o755)
+        session_env = os.path.join(runtime, "session.env")  # kwin_session.sh writes it
+        session = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kwin_session.sh")
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         config = os.path.join(runtime, "config")
@@ -276,14 +269,12 @@ def main():
             wait_for("KWin's session", lambda: os.path.exists(session_env), seconds=60)
             given = dict(line.rstrip("\n").split("=", 1) for line in open(session_env)
                          if "=" in line)
-            program_env = dict(env, WAYLAND_DISPLAY=SOCKET, DISPLAY=given["DISPLAY"],
-                               XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE",
-                               LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="",
-                               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+            plasma = program_env(env, WAYLAND_DISPLAY=SOCKET, DISPLAY=given["DISPLAY"],
+                                 XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE")
             if "XAUTHORITY" in given:
-                program_env["XAUTHORITY"] = given["XAUTHORITY"]
+                plasma["XAUTHORITY"] = given["XAUTHORITY"]
             USER_ENV = dict(env, WAYLAND_DISPLAY=SOCKET)
-            running.program, app = start(binary, program_env)
+            running.program, app = start(binary, plasma)
             scenario(KWin(log), app)
             worked_run_and_quit(running.program, app)
     print("plasma_wayland_test: passed")

@@ -9,20 +9,12 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "desktop/server_time.h"
+#include "desktop/x11/atom.h"
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
 
 // A window manager's part, on a connection of its own: it says it honours _NET_ACTIVE_WINDOW,
 // and hears the requests, which Qt sends to the root window for its structure.
@@ -31,9 +23,9 @@ class WindowManager {
   WindowManager() : connection_(xcb_connect(nullptr, nullptr)) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     root_ = screen->root;
-    active_ = Atom(connection_, "_NET_ACTIVE_WINDOW");
+    active_ = x11::Intern(connection_, "_NET_ACTIVE_WINDOW");
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_,
-                        Atom(connection_, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1, &active_);
+                        x11::Intern(connection_, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1, &active_);
     const uint32_t notify = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &notify);
     // A window of its own, whose property changes tell the server's time.

@@ -24,9 +24,11 @@ import time
 import numpy
 import pyatspi
 
-from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, close_message_box,
-                    compositor_session, expect, expect_running, fixed, message_box, press, run,
-                    start, wait_for, window_size, worked_run_and_quit)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
+from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, close_message_box,  # noqa: E402
+                    compositor_session, expect, expect_running, fixed, message_box, press,
+                    program_env, run, screenshot, start, wait_for, window_size, x_geometry,
+                    worked_run_and_quit)
 
 
 BACKGROUND = (0x20, 0x40, 0x60)
@@ -67,12 +69,10 @@ def screen():
     """The compositor's output as an array of RGB rows, the pointer parked out of the way."""
     run("xdotool", "mousemove", "0", "0", "sleep", "0.1", "mousemove", str(WIDTH - 1),
         str(HEIGHT - 1), "sleep", "0.3")
-    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
-                         capture_output=True).stdout
-    return numpy.frombuffer(raw, numpy.uint8).reshape(HEIGHT, WIDTH, 3)
+    return screenshot(WIDTH, HEIGHT)
 
 
-def drawn_box(image):
+def off_background(image):
     """Left, top, right, bottom (exclusive) of all that is not the background, or None."""
     drawn = (image != numpy.array(BACKGROUND, numpy.uint8)).any(axis=2)
     drawn[-8:, -8:] = False  # the parked pointer's tip
@@ -107,10 +107,7 @@ def x_window(display, title, index=0):
         ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
         env=dict(os.environ, DISPLAY=display), capture_output=True,
         text=True).stdout.split()[index:])
-    info = run("xwininfo", "-id", found[0], env=dict(os.environ, DISPLAY=display))
-    field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
-    return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
-            field("Height"))
+    return x_geometry(found[0], env=dict(os.environ, DISPLAY=display))
 
 
 def on_xwayland(program, app, display):
@@ -199,16 +196,16 @@ def on_wayland(program, app):
     """A native Wayland client: Qt draws the title bars, with a maximise button 40 pixels left
     of the right edge and 15 below the top."""
     before = screen()
-    left, top, right, bottom = drawn_box(before)
+    left, top, right, bottom = off_background(before)
     expect("main window with its title bar", (right - left, bottom - top),
            (MAIN_SIZE[0] + 6, MAIN_SIZE[1] + 33))
     button = before[top + 7:top + 23, right - 48:right - 32].copy()  # maximise, while active
     expect("main window fixed at its size", fixed(app, pyatspi.ROLE_FRAME), True)
     maximise_every_way(program, app, "the main window", pyatspi.ROLE_FRAME,
                        (right - 48, top + 7),
-                       lambda: drawn_box(screen()) == (left, top, right, bottom))
+                       lambda: off_background(screen()) == (left, top, right, bottom))
     drag_resize(program, app, (right - 30, bottom - 30),
-                lambda: drawn_box(screen()) == (left, top, right, bottom))
+                lambda: off_background(screen()) == (left, top, right, bottom))
 
     # A dialog's maximise button, once the dialog is the active window: only an active title bar
     # has that button. The main window's title bar shows it too until the dialog takes the
@@ -269,12 +266,9 @@ def main():
         with compositor_session(weston, log) as session:
             xwayland = wait_for("weston's XWayland", lambda: re.findall(
                 r"xserver listening on display (:\d+)", open(log).read()))[0]
-            empty = lambda: drawn_box(screen()) is None
+            empty = lambda: off_background(screen()) is None
             wait_for("weston's empty desktop", empty)
-            common = dict(env, WAYLAND_DISPLAY="tuopora-test", LANG="fi_FI.UTF-8", LC_ALL="",
-                          LC_NUMERIC="", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                          QT_ACCESSIBILITY="1")
-            common.pop("QT_QPA_PLATFORM", None)
+            common = program_env(env, WAYLAND_DISPLAY="tuopora-test")
 
             session.program, app = start_on_weston(binary, dict(common, DISPLAY=xwayland))
             on_xwayland(session.program, app, xwayland)

@@ -62,15 +62,13 @@ start_wm() {
       ;;
     # Plasma's Wayland session: KWin as a Wayland compositor in a window of Xvfb (a copy of the
     # binary, as the installed one carries a file capability a container may refuse; KWin reads
-    # its name). The session script tells the test KWin's XWayland display.
+    # its name). The session script tells the test KWin's XWayland display in session.env.
     kwin-wayland)
       mkdir -p "$runtime/bin"
       cp "$(command -v kwin_wayland)" "$runtime/bin/kwin_wayland"
-      printf '#!/bin/sh\nenv > "%s.part" && mv "%s.part" "%s"\nexec sleep 100000\n' \
-        "$runtime/session.env" "$runtime/session.env" "$runtime/session.env" >"$runtime/session.sh"
-      chmod +x "$runtime/session.sh"
       exec "$runtime/bin/kwin_wayland" --x11-display "$DISPLAY" --xwayland --socket tuopora-wm \
-        --width 1024 --height 768 --no-lockscreen --exit-with-session "$runtime/session.sh"
+        --width 1024 --height 768 --no-lockscreen \
+        --exit-with-session "$(dirname "$0")/kwin_session.sh"
       ;;
     xfwm4) exec xfwm4 --replace --compositor=off ;;
     *) fail "unknown window manager" ;;
@@ -111,24 +109,29 @@ on_xwayland() {
   [ -n "$display" ] || return 1
   export DISPLAY=$display XAUTHORITY=$authority
 }
-# A window manager once failed to take over a fresh server within 10 s in twenty runs here: say
-# so and try once more.
+
+# --- The window manager and the program
+
+# Starts the window manager and waits until it manages the screen. One once failed to take over
+# a fresh server within 10 s in twenty runs here: say so and try once more.
 log=$runtime/wm.log
-trap 'rm -rf "$runtime"' EXIT
-for attempt in 1 2; do
-  start_wm >"$log" 2>&1 &
-  wm=$!
-  trap 'kill "$wm" ${pid:-} 2>/dev/null || true; rm -rf "$runtime"' EXIT
-  if [[ $wm_name == *-wayland ]]; then
-    for _ in $(seq 200); do on_xwayland && break; sleep 0.1; done
-  fi
-  for _ in $(seq 200); do managing && break; sleep 0.1; done
-  managing && break
-  echo "window_manager_test: $wm_name did not start (attempt $attempt):"
-  cat "$log"
-  kill "$wm" 2>/dev/null || true
-done
-managing || fail "no window manager"
+start_window_manager() {
+  trap 'rm -rf "$runtime"' EXIT
+  for attempt in 1 2; do
+    start_wm >"$log" 2>&1 &
+    wm=$!
+    trap 'kill "$wm" ${pid:-} 2>/dev/null || true; rm -rf "$runtime"' EXIT
+    if [[ $wm_name == *-wayland ]]; then
+      for _ in $(seq 200); do on_xwayland && break; sleep 0.1; done
+    fi
+    for _ in $(seq 200); do managing && break; sleep 0.1; done
+    managing && break
+    echo "window_manager_test: $wm_name did not start (attempt $attempt):"
+    cat "$log"
+    kill "$wm" 2>/dev/null || true
+  done
+  managing || fail "no window manager"
+}
 
 start_program() {
   if [ "$wm_name" = mutter-wayland ]; then
@@ -151,7 +154,8 @@ ended() {
   wait "$pid" || fail "the program ended with $? after $1"
   pid=
 }
-start_program
+
+# --- What the test asks of the windows
 
 # (Whole outputs are tested, not piped to grep -q, which would break the pipe under pipefail.)
 framed() { [[ $(xprop -id "$1" _NET_FRAME_EXTENTS) == *=* ]]; }
@@ -205,23 +209,6 @@ centred() {
   ((dx * dx <= 4 && dy * dy <= 4))
 }
 
-await framed "$main"
-check_fixed "the main window" "$main" "441 by 289"
-for _ in $(seq 100); do centred && break; sleep 0.1; done
-centred || fail "main window's frame not centred: off by $off"
-ok "the main window's outer frame is centred"
-
-# Task bars match a window to its launcher by the window class, KWin and GNOME Shell by a name.
-class=$(xprop -id "$main" WM_CLASS | sed 's/.*, "//; s/"$//')
-grep -qx "StartupWMClass=$class" "$desktop_entry" ||
-  fail "window class \"$class\" is not the desktop entry's StartupWMClass"
-entry=$(basename "$desktop_entry" .desktop)
-for property in _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID; do
-  [[ $(xprop -id "$main" $property) == *"= \"$entry\"" ]] ||
-    fail "the main window's $property is not $entry: $(xprop -id "$main" $property)"
-done
-ok "the window class $class is the desktop entry's, which the window names"
-
 # The keyboard is the About window's, as the window manager and X see it.
 has_keyboard() {
   [[ $(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//') == "$(printf '0x%x' "$1")" ]] &&
@@ -254,72 +241,7 @@ check_maximise() {
   mapped "$window" || fail "$name went away when maximised"
   ok "$name keeps its size $want when maximised, by request, key and double click"
 }
-
-# A worked run typed in (row 1 of the list for an 80 kg man after two hours): "OK" shows no box.
-# Buttons and boxes by their centres, in the form's twips over 15.
-hand mousemove $(at "$main" 128 161) click 1 type 80  # Paino
-hand mousemove $(at "$main" 128 185) click 1 type 2   # JAika
-hand mousemove $(at "$main" 126 206) click 1          # Mies
-hand mousemove $(at "$main" 234 46) click 1           # Valmis
-hand key Tab Down Down                                   # the list, its row 1
-hand mousemove $(at "$main" 44 260) click 1           # OK
-sleep 1
-[ "$(xdotool search --all --pid "$pid" --name '^Tuopora 1.3$' | wc -l)" -eq 1 ] || fail "the worked run showed a box"
-ok "a worked run computes without a message"
-
-# Buttons by their centres, in the form's twips over 15.
-hand mousemove $(at "$main" 100 260) click 1  # Tietoja
-about=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Tietoja$' | head -n 1)
-await framed "$about"
-await mapped "$about"
-check_fixed "the About window" "$about" "153 by 160"
-check_offset "$about" "first shown"
-[[ $(xprop -id "$about" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$main")" ]] ||
-  fail "the About window is no transient of the main window: $(xprop -id "$about" WM_TRANSIENT_FOR)"
-[[ $(xprop -id "$about" _NET_WM_WINDOW_TYPE) == *_NET_WM_WINDOW_TYPE_DIALOG* ]] ||
-  fail "the About window is no dialog"
-ok "the About window is a dialog, transient for the main window"
-
-# A click on the disabled main window leaves the About window mapped, above it and with the
-# keyboard.
-await has_keyboard "$about"
-hand mousemove $(at "$main" 30 30) click 1
-sleep 1
-mapped "$about" || fail "the About window went away after a click on the main window"
-stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-read -r -a order <<<"$stacking"
-main_at=-1 about_at=-1
-for i in "${!order[@]}"; do
-  ((order[i] == main)) && main_at=$i
-  ((order[i] == about)) && about_at=$i
-done
-((about_at > main_at && main_at >= 0)) || fail "the About window is not above the main window ($stacking)"
-await has_keyboard "$about"
-ok "after a click on the main window the About window is still above it, with the keyboard"
-
-# Minimised (the window managers that offer no minimise control may refuse), then the main window
-# activated as a task bar does: the About window is back, with the keyboard.
-xdotool windowminimize "$about"
-sleep 1
-# Never the About window back alone while the main window is down: its "OK" would then leave
-# nothing of the program on screen (KWin minimised the main window with it and gave it the
-# keyboard, and the About window was back within half a second).
-if unmapped "$main"; then
-  sleep 1
-  unmapped "$about" || fail "the About window came back alone while the main window is minimised"
-  ok "minimised, the About window took the main window down with it, and both stay down"
-fi
-activate "$main"
-await mapped "$main"
-await mapped "$about"
-await has_keyboard "$about"
-ok "a minimised About window is back with the keyboard when the main window is activated"
-
-# The About window moved alone to another workspace (xfwm4's window menu does that; wmctrl asks
-# as a pager does): the main window follows, never left greyed on one workspace with its About
-# window on another. The main window moved takes the About window with it (the window managers
-# do that themselves). Each time there and back; then the main window activated as a user would:
-# the About window has the keyboard.
+# The workspace a window is on.
 desktop_of() { xprop -id "$1" _NET_WM_DESKTOP | sed -n 's/.* = //p'; }
 on_desktop() { [ "$(desktop_of "$1")" = "$2" ]; }
 # Moves WINDOW to the second workspace and back: OTHER must follow it each way.
@@ -331,44 +253,7 @@ there_and_back() {
     await on_desktop "$2" "$desktop"
   done
 }
-desktops=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')
-if [ "${desktops:-1}" -gt 1 ] && [ -n "$(desktop_of "$about")" ]; then
-  there_and_back "$about" "$main"
-  there_and_back "$main" "$about"
-  activate "$main"
-  await mapped "$about"
-  await has_keyboard "$about"
-  ok "each window followed the other to another workspace and back"
-fi
-
-# Enter presses the focused button: the About window's OK, then "Tietoja", where the focus
-# returned; Escape does what OK does.
-hand key Return
-await unmapped "$about"
-hand key Return
-await mapped "$about"
-await has_keyboard "$about"
-hand key Escape
-await unmapped "$about"
-ok "Enter pressed the About window's OK, then \"Tietoja\" again; Escape closed it"
-
-# Drag the main window by its title bar, as a user moves it.
-read -r x y <<<"$(corner "$main")"
-hand mousemove $((x + 60)) $((y + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
-  mousemove $((x + 40)) $((y - 10)) sleep 0.2 mousemove $((x - 90)) $((y - 110)) sleep 0.2 \
-  mouseup 1 sleep 0.5
-read -r nx ny <<<"$(corner "$main")"
-[ "$nx $ny" != "$x $y" ] || fail "the main window did not move from $x $y ($(xprop -id "$main" _NET_FRAME_EXTENTS))"
-hand mousemove $(at "$main" 100 260) click 1  # Tietoja again
-await mapped "$about"
-check_offset "$about" "shown again after the main window moved"
-check_maximise "the About window" "$about"
-hand mousemove $(at "$about" 76 144) click 1 # its OK
-await unmapped "$about"
-check_maximise "the main window" "$main"
-
-# A message box ("Täytä tiedot!" once the weight is cleared): a modal transient of the main
-# window; minimised, it is back with the keyboard when the main window is activated.
+# The message box's window, while one is shown.
 message_box() {
   local window
   for window in $(xdotool search --onlyvisible --all --pid "$pid" --name '^Tuopora 1.3$'); do
@@ -376,48 +261,219 @@ message_box() {
   done
   return 1
 }
-hand mousemove $(at "$main" 128 161) click 1 key ctrl+a BackSpace
-hand mousemove $(at "$main" 44 260) click 1  # OK
-await message_box >/dev/null
-box=$(message_box)
-await framed "$box"
-[[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$main")" ]] ||
-  fail "the message box is no transient of the main window"
-await has_keyboard "$box"
-# A click on the blocked main window leaves the keyboard with the box (KWin 5 kept the main
-# window active, the box drawn inactive).
-hand mousemove $(at "$main" 30 30) click 1
-sleep 1
-await has_keyboard "$box"
-ok "after a click on the main window the message box keeps the keyboard"
-xdotool windowminimize "$box"
-sleep 1
-activate "$main"
-await mapped "$main"
-await mapped "$box"
-await has_keyboard "$box"
-ok "a minimised message box is back with the keyboard when the main window is activated"
-check_maximise "the message box" "$box"
-hand key Return
-await gone "$box"
-await has_keyboard "$main"
-ok "Enter closed the message box"
+
+# --- The steps, each what a user does and what must follow; they run in the order at the end,
+# each from where the one before left the windows. Buttons and boxes are found by their centres,
+# in the form's twips over 15.
+
+# The main window has a fixed size and its outer frame is centred.
+main_window_fixed_and_centred() {
+  await framed "$main"
+  check_fixed "the main window" "$main" "441 by 289"
+  for _ in $(seq 100); do centred && break; sleep 0.1; done
+  centred || fail "main window's frame not centred: off by $off"
+  ok "the main window's outer frame is centred"
+}
+
+# Task bars match a window to its launcher by the window class, KWin and GNOME Shell by a name.
+window_names_its_desktop_entry() {
+  class=$(xprop -id "$main" WM_CLASS | sed 's/.*, "//; s/"$//')
+  grep -qx "StartupWMClass=$class" "$desktop_entry" ||
+    fail "window class \"$class\" is not the desktop entry's StartupWMClass"
+  entry=$(basename "$desktop_entry" .desktop)
+  for property in _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID; do
+    [[ $(xprop -id "$main" $property) == *"= \"$entry\"" ]] ||
+      fail "the main window's $property is not $entry: $(xprop -id "$main" $property)"
+  done
+  ok "the window class $class is the desktop entry's, which the window names"
+}
+
+# A worked run typed in (row 1 of the list for an 80 kg man after two hours): "OK" shows no box.
+worked_run() {
+  hand mousemove $(at "$main" 128 161) click 1 type 80  # Paino
+  hand mousemove $(at "$main" 128 185) click 1 type 2   # JAika
+  hand mousemove $(at "$main" 126 206) click 1          # Mies
+  hand mousemove $(at "$main" 234 46) click 1           # Valmis
+  hand key Tab Down Down                                   # the list, its row 1
+  hand mousemove $(at "$main" 44 260) click 1           # OK
+  sleep 1
+  [ "$(xdotool search --all --pid "$pid" --name '^Tuopora 1.3$' | wc -l)" -eq 1 ] || fail "the worked run showed a box"
+  ok "a worked run computes without a message"
+}
+
+# "Tietoja" shows the About window: fixed, beside the main window, a dialog transient for it.
+about_window_shown() {
+  hand mousemove $(at "$main" 100 260) click 1  # Tietoja
+  about=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Tietoja$' | head -n 1)
+  await framed "$about"
+  await mapped "$about"
+  check_fixed "the About window" "$about" "153 by 160"
+  check_offset "$about" "first shown"
+  [[ $(xprop -id "$about" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$main")" ]] ||
+    fail "the About window is no transient of the main window: $(xprop -id "$about" WM_TRANSIENT_FOR)"
+  [[ $(xprop -id "$about" _NET_WM_WINDOW_TYPE) == *_NET_WM_WINDOW_TYPE_DIALOG* ]] ||
+    fail "the About window is no dialog"
+  ok "the About window is a dialog, transient for the main window"
+}
+
+# A click on the disabled main window leaves the About window mapped, above it and with the
+# keyboard.
+about_window_kept_above() {
+  await has_keyboard "$about"
+  hand mousemove $(at "$main" 30 30) click 1
+  sleep 1
+  mapped "$about" || fail "the About window went away after a click on the main window"
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  read -r -a order <<<"$stacking"
+  main_at=-1 about_at=-1
+  for i in "${!order[@]}"; do
+    ((order[i] == main)) && main_at=$i
+    ((order[i] == about)) && about_at=$i
+  done
+  ((about_at > main_at && main_at >= 0)) || fail "the About window is not above the main window ($stacking)"
+  await has_keyboard "$about"
+  ok "after a click on the main window the About window is still above it, with the keyboard"
+}
+
+# Minimised (the window managers that offer no minimise control may refuse), then the main window
+# activated as a task bar does: the About window is back, with the keyboard.
+about_window_minimised() {
+  xdotool windowminimize "$about"
+  sleep 1
+  # Never the About window back alone while the main window is down: its "OK" would then leave
+  # nothing of the program on screen (KWin minimised the main window with it and gave it the
+  # keyboard, and the About window was back within half a second).
+  if unmapped "$main"; then
+    sleep 1
+    unmapped "$about" || fail "the About window came back alone while the main window is minimised"
+    ok "minimised, the About window took the main window down with it, and both stay down"
+  fi
+  activate "$main"
+  await mapped "$main"
+  await mapped "$about"
+  await has_keyboard "$about"
+  ok "a minimised About window is back with the keyboard when the main window is activated"
+}
+
+# The About window moved alone to another workspace (xfwm4's window menu does that; wmctrl asks
+# as a pager does): the main window follows, never left greyed on one workspace with its About
+# window on another. The main window moved takes the About window with it (the window managers
+# do that themselves). Each time there and back; then the main window activated as a user would:
+# the About window has the keyboard.
+workspaces() {
+  desktops=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')
+  if [ "${desktops:-1}" -gt 1 ] && [ -n "$(desktop_of "$about")" ]; then
+    there_and_back "$about" "$main"
+    there_and_back "$main" "$about"
+    activate "$main"
+    await mapped "$about"
+    await has_keyboard "$about"
+    ok "each window followed the other to another workspace and back"
+  fi
+}
+
+# Enter presses the focused button: the About window's OK, then "Tietoja", where the focus
+# returned; Escape does what OK does.
+enter_and_escape() {
+  hand key Return
+  await unmapped "$about"
+  hand key Return
+  await mapped "$about"
+  await has_keyboard "$about"
+  hand key Escape
+  await unmapped "$about"
+  ok "Enter pressed the About window's OK, then \"Tietoja\" again; Escape closed it"
+}
+
+# The main window dragged by its title bar, as a user moves it: "Tietoja" puts the About window
+# beside it again. Then each window keeps its size whatever way it is maximised.
+main_window_moved_and_maximised() {
+  read -r x y <<<"$(corner "$main")"
+  hand mousemove $((x + 60)) $((y + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
+    mousemove $((x + 40)) $((y - 10)) sleep 0.2 mousemove $((x - 90)) $((y - 110)) sleep 0.2 \
+    mouseup 1 sleep 0.5
+  read -r nx ny <<<"$(corner "$main")"
+  [ "$nx $ny" != "$x $y" ] || fail "the main window did not move from $x $y ($(xprop -id "$main" _NET_FRAME_EXTENTS))"
+  hand mousemove $(at "$main" 100 260) click 1  # Tietoja again
+  await mapped "$about"
+  check_offset "$about" "shown again after the main window moved"
+  check_maximise "the About window" "$about"
+  hand mousemove $(at "$about" 76 144) click 1 # its OK
+  await unmapped "$about"
+  check_maximise "the main window" "$main"
+}
+
+# A message box ("Täytä tiedot!" once the weight is cleared): a modal transient of the main
+# window; minimised, it is back with the keyboard when the main window is activated.
+message_box_held() {
+  hand mousemove $(at "$main" 128 161) click 1 key ctrl+a BackSpace
+  hand mousemove $(at "$main" 44 260) click 1  # OK
+  await message_box >/dev/null
+  box=$(message_box)
+  await framed "$box"
+  [[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$main")" ]] ||
+    fail "the message box is no transient of the main window"
+  await has_keyboard "$box"
+  # A click on the blocked main window leaves the keyboard with the box (KWin 5 kept the main
+  # window active, the box drawn inactive).
+  hand mousemove $(at "$main" 30 30) click 1
+  sleep 1
+  await has_keyboard "$box"
+  ok "after a click on the main window the message box keeps the keyboard"
+  xdotool windowminimize "$box"
+  sleep 1
+  activate "$main"
+  await mapped "$main"
+  await mapped "$box"
+  await has_keyboard "$box"
+  ok "a minimised message box is back with the keyboard when the main window is activated"
+  check_maximise "the message box" "$box"
+  hand key Return
+  await gone "$box"
+  await has_keyboard "$main"
+  ok "Enter closed the message box"
+}
 
 # The title bar's close control on the About window hands control back; on the main window it
 # ends the program.
-hand mousemove $(at "$main" 100 260) click 1  # Tietoja
-await mapped "$about"
-wmctrl -i -c "$about"
-await gone "$about"  # Qt 6 lets a closed window's X window go
-await has_keyboard "$main"
-wmctrl -i -c "$main"
-ended "the main window's close control"
-ok "the close controls closed the About window, then ended the program"
+close_controls() {
+  hand mousemove $(at "$main" 100 260) click 1  # Tietoja
+  await mapped "$about"
+  wmctrl -i -c "$about"
+  await gone "$about"  # Qt 6 lets a closed window's X window go
+  await has_keyboard "$main"
+  wmctrl -i -c "$main"
+  ended "the main window's close control"
+  ok "the close controls closed the About window, then ended the program"
+}
 
+# "Lopeta" ends a program started afresh.
+lopeta() {
+  start_program
+  await framed "$main"
+  await centred  # a click sent before the program moves its window lands beside the window
+  await has_keyboard "$main"
+  hand mousemove $(at "$main" 156 260) click 1  # Lopeta
+  ended "\"Lopeta\""
+}
+
+# --- The scenario: the steps in turn, each named in the log as it starts.
+start_window_manager
 start_program
-await framed "$main"
-await centred  # a click sent before the program moves its window lands beside the window
-await has_keyboard "$main"
-hand mousemove $(at "$main" 156 260) click 1  # Lopeta
-ended "\"Lopeta\""
+for step in \
+  main_window_fixed_and_centred \
+  window_names_its_desktop_entry \
+  worked_run \
+  about_window_shown \
+  about_window_kept_above \
+  about_window_minimised \
+  workspaces \
+  enter_and_escape \
+  main_window_moved_and_maximised \
+  message_box_held \
+  close_controls \
+  lopeta; do
+  echo "-- ($wm_name) $step"
+  "$step"
+done
 echo "window_manager_test ($wm_name): passed"

@@ -12,14 +12,13 @@ import sys
 
 import pyatspi
 
-from driver import (close_message_box, descendant, expect, message_box, press, result, start,
-                    type_into, wait_for, worked_run)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
+from driver import (close_message_box, descendant, expect, message_box, press, program_env,  # noqa: E402
+                    result, start, type_into, wait_for, worked_run)
 
 
 def main():
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-               LANG="fi_FI.UTF-8", LC_ALL="", LC_NUMERIC="")
-    program, app = start(sys.argv[1], env)
+    program, app = start(sys.argv[1], program_env(os.environ))
     try:
         window = wait_for("the main window", lambda: app.getChildAtIndex(0))
         expect("main window role", window.getRoleName(), "frame")
