@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <tuple>
 #include <utility>
 
 #include "calc/catalogue.h"
@@ -19,6 +22,7 @@
 #include "desktop/title_room.h"
 #include "gui/form.h"
 #include "gui/look.h"
+#include "gui/result_notes.h"
 #include "gui/screen_reader.h"
 #include "gui/tiedot.h"
 
@@ -120,9 +124,21 @@ Muunin::Muunin(QWidget* parent) : QWidget(parent) {
   List1->setAccessibleName(Frame2->title());
   Mies->setAccessibleDescription(Label5->text());
   Nainen->setAccessibleDescription(Label5->text());
-  screen_reader::MarkResult(Pullot, Label4->text());
-  screen_reader::MarkResult(Aika, Label7->text());
-  screen_reader::MarkResult(Promillet, Label8->text());
+  // Each result says, at a pointer's rest and to a screen reader, what it is worth; its figure can
+  // be selected and copied. Qt gives a selectable label the keyboard on a click only, so Tab
+  // passes the figures by, as the form's order has it.
+  const std::tuple<QLabel*, QLabel*, QString> results[] = {
+      {Label4, Pullot, result_notes::Bottles()},
+      {Label7, Aika, result_notes::BurnOff()},
+      {Label8, Promillet, result_notes::PerMille()}};
+  for (const auto& [caption, figure, note] : results) {
+    screen_reader::MarkResult(figure, caption->text(), note);
+    caption->setToolTip(note);
+    figure->setToolTip(note);
+    figure->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+  // Ctrl+C outside a text box (which copies its own selection) copies the three results.
+  new QShortcut(QKeySequence::Copy, this, this, &Muunin::CopyResults);
 
   QWidget* const tabOrder[] = {Paino, JAika,     Mies,  Nainen, Valmis,   List1,    Valmiskpl,
                                Oma,   Prosentti, Desit, Omakpl, Command1, Command3, Command2};
@@ -195,6 +211,20 @@ void Muunin::Command1_Click() {
     hold::Pair(&box, this, [&box] { box.button(QMessageBox::Ok)->click(); });
     box.exec();
   }
+}
+
+void Muunin::CopyResults() {
+  // A figure's own selection is copied as it is: a label does not take Ctrl+C from the window.
+  if (const auto* figure = qobject_cast<QLabel*>(QApplication::focusWidget());
+      figure != nullptr && figure->hasSelectedText()) {
+    QGuiApplication::clipboard()->setText(figure->selectedText());
+    return;
+  }
+  QString text;
+  for (const auto& [caption, figure] :
+       {std::pair{Label4, Pullot}, std::pair{Label7, Aika}, std::pair{Label8, Promillet}})
+    text += caption->text() + '\t' + figure->text() + '\n';
+  QGuiApplication::clipboard()->setText(text);
 }
 
 void Muunin::Command3_Click() {

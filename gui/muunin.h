@@ -45,6 +45,9 @@ class Muunin : public QWidget {
   void Command1_Click();  // "OK": the calculation
   void Command2_Click();  // "Lopeta" (Quit): both windows close and the program ends
   void Command3_Click();  // "Tietoja" (About): the About window, this window disabled meanwhile
+  // Ctrl+C: the three results with their captions, a line each, caption and figure split by a
+  // tab, to the clipboard as plain text; or the part of a figure selected, where there is one.
+  void CopyResults();
 
  protected:
   // The close control ends the program as "Lopeta" does, About window or not.

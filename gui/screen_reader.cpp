@@ -36,9 +36,9 @@ void Install() {
   QAccessible::installFactory(Factory);
 }
 
-void MarkResult(QLabel* label, const QString& caption) {
+void MarkResult(QLabel* label, const QString& caption, const QString& note) {
   label->setProperty(kResultProperty, true);
-  label->setAccessibleDescription(caption);
+  label->setAccessibleDescription(caption + ". " + note);
 }
 
 }  // namespace screen_reader

@@ -11,7 +11,7 @@ namespace screen_reader {
 void Install();
 
 // A label whose text is a result: read as its figure, as nothing while it is empty (not as the
-// caption of the frame around it), with its caption as the description.
-void MarkResult(QLabel* label, const QString& caption);
+// caption of the frame around it), described by its caption and then by what the figure is worth.
+void MarkResult(QLabel* label, const QString& caption, const QString& note);
 
 }  // namespace screen_reader

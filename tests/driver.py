@@ -103,11 +103,15 @@ def press(app, name, role, description=None):
     wait_for(name, lambda: descendant(app, name, role, description)).queryAction().doAction(0)
 
 
-def result(app, caption):
-    label = wait_for(caption, lambda: pyatspi.findDescendant(
+def result_label(app, caption):
+    """The label of a result, which a screen reader describes by its caption first."""
+    return wait_for(caption, lambda: pyatspi.findDescendant(
         app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_LABEL and
-        n.description == caption))
-    return label.name
+        n.description.startswith(caption + ". ")))
+
+
+def result(app, caption):
+    return result_label(app, caption).name
 
 
 def expect_result(app, caption, wanted, seconds=10):

@@ -14,7 +14,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
 from driver import (close_message_box, descendant, expect, message_box, press, program_env,  # noqa: E402
-                    result, start, type_into, wait_for, worked_run)
+                    result, result_label, start, type_into, wait_for, worked_run)
 
 
 def main():
@@ -25,6 +25,14 @@ def main():
         expect("main window name", window.name, "Tuopora 1.3")
         for caption in ("Pulloina III", "Palaminen h", "Promillet"):
             expect(f"{caption} before any result", result(app, caption), "")
+        # Each result is described as an estimate, not leave to drive; the per mille with the
+        # legal limits, in the locale's numbers.
+        for caption in ("Pulloina III", "Palaminen h", "Promillet"):
+            description = result_label(app, caption).description
+            expect(f"{caption} told as an estimate", "arvio" in description and
+                   "voitko ajaa" in description, True)
+        expect("the per mille's limits told", "0,5 ‰" in result_label(app, "Promillet").description
+               and "1,2 ‰" in result_label(app, "Promillet").description, True)
         strength = wait_for("Prosentti", lambda: descendant(app, "Prosentti", pyatspi.ROLE_TEXT))
         usable = (pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE, pyatspi.STATE_READ_ONLY)
         expect("disabled Prosentti enabled, sensitive, read-only",

@@ -1,6 +1,7 @@
 // The two windows driven through their real widgets: typing, clicking and reading what shows.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,52 @@ class FormsTest : public QObject {
     Type(w, "JAika", "1");
     QVERIFY(!Press(w, "Command1").boxShown);
     QCOMPARE(Results(w), QStringList({Figure("21,8"), Figure("32,8"), Figure("4,23")}));
+  }
+
+  // Ctrl+C copies the results as the window shows them, wherever the keyboard is but in a text
+  // box, which copies its own selection; a figure can be selected and copied alone.
+  void resultsAreCopied() {
+    QWidget* w = window_.get();
+    TypeWorkedRun(w);
+    QVERIFY(!Press(w, "Command1").boxShown);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString all = QString("Pulloina III\t%1\nPalaminen h\t%2\nPromillet\t%3\n")
+                            .arg(Figure("13,2"), Figure("19,8"), Figure("2,37"));
+    for (const char* focus : {"Command1", "Mies", "List1"}) {
+      clipboard->clear();
+      Find<QWidget>(w, focus)->setFocus();
+      QTest::keySequence(QApplication::focusWidget(), QKeySequence::Copy);
+      QCOMPARE(clipboard->text(), all);
+    }
+
+    Find<QLineEdit>(w, "Paino")->setFocus();
+    Find<QLineEdit>(w, "Paino")->selectAll();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), QString("80"));
+
+    auto* figure = Find<QLabel>(w, "Aika");
+    Click(figure);
+    QCOMPARE(QApplication::focusWidget(), figure);
+    QTest::keyClick(figure, Qt::Key_Home);
+    QTest::keyClick(figure, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(figure->selectedText(), Figure("19,8"));
+    QTest::keySequence(figure, QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), Figure("19,8"));
+  }
+
+  // Each result and its caption say at a pointer's rest what the figure is worth.
+  void resultsSayWhatTheyAreWorth() {
+    QWidget* w = window_.get();
+    for (const auto& [caption, figure] :
+         {std::pair{"Label4", "Pullot"}, std::pair{"Label7", "Aika"},
+          std::pair{"Label8", "Promillet"}}) {
+      const QString note = Find<QLabel>(w, figure)->toolTip();
+      QVERIFY2(note.contains("arvio") && note.contains("voitko ajaa"), figure);
+      QCOMPARE(Find<QLabel>(w, caption)->toolTip(), note);
+    }
+    const QString perMille = Find<QLabel>(w, "Promillet")->toolTip();
+    QVERIFY2(perMille.contains(Figure("0,5") + " ‰") && perMille.contains(Figure("1,2") + " ‰"),
+             qPrintable(perMille));
   }
 
   // What a spreadsheet, web page or terminal puts on the clipboard: white space around the number.
