@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/numeric.h"
 
@@ -43,19 +45,37 @@ TEST(Catalogue, ListsTheTwentyThreeDrinksInOrder) {
   for (int i = 0; i < calc::count; ++i) EXPECT_EQ(calc::listText(i), texts[i]) << "row " << i;
 }
 
+// The strength and volume a row's text names: its last words, "4,6% 330 ml" or "500 ml".
+// Leijonaviina names no strength; it counts as a 32 % drink.
+struct Label {
+  double percent = 32;
+  double millilitres = 0;
+};
+
+Label Read(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(text)};
+  for (std::string word; in >> word;) words.push_back(word);
+  Label label;
+  if (words.size() < 3 || words.back() != "ml") return label;
+  label.millilitres = std::stod(words[words.size() - 2]);
+  std::string strength = words[words.size() - 3];
+  if (strength.back() == '%') {
+    strength.pop_back();
+    std::replace(strength.begin(), strength.end(), ',', '.');
+    label.percent = std::stod(strength);
+  }
+  return label;
+}
+
 // Each bottle's grams follow from its own text: millilitres x strength x 0.79 g/ml of ethanol.
 // A figure typed wrong, or two rows' figures swapped, fails here whatever the list says.
 TEST(Catalogue, EachBottleHoldsWhatItsTextSays) {
-  const std::regex label(R"((?:(\d+)(?:,(\d+))?% )?(\d+) ml$)");
   for (int i = 0; i < calc::count; ++i) {
-    const std::string text(calc::listText(i));
-    std::smatch part;
-    ASSERT_TRUE(std::regex_search(text, part, label)) << text;
-    // Leijonaviina names no strength: it counts as a 32 % drink.
-    double percent = part[1].matched ? std::stod(part[1].str()) : 32;
-    if (part[2].matched) percent += std::stod("0." + part[2].str());
-    const double millilitres = std::stod(part[3].str());
-    EXPECT_NEAR(*calc::grams(i), millilitres * percent / 100 * 0.79, 1e-9) << text;
+    const Label label = Read(calc::listText(i));
+    ASSERT_GT(label.millilitres, 0) << calc::listText(i);
+    EXPECT_NEAR(*calc::grams(i), label.millilitres * label.percent / 100 * 0.79, 1e-9)
+        << calc::listText(i);
   }
 }
 
