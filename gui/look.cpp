@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QtMath>
 #include <cmath>
 
@@ -83,6 +85,42 @@ class FormStyle : public QProxyStyle {
 void UseFormStyle() {
   font_families::UseLayoutLineMetrics();
   QApplication::setStyle(new FormStyle);
+}
+
+namespace {
+
+// Paints what the area's own frame paints, and nothing else: what lies inside shows through. It
+// lies above the area as a sibling, so that whatever the area stacks inside itself lies below it.
+class Outline : public QWidget {
+ public:
+  explicit Outline(QFrame* area) : QWidget(area->parentWidget()), area_(area) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(area->geometry());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionFrame option;
+    option.initFrom(area_);
+    option.rect = rect();
+    option.frameShape = area_->frameShape();
+    option.lineWidth = area_->lineWidth();
+    option.midLineWidth = area_->midLineWidth();
+    option.state |=
+        area_->frameShadow() == QFrame::Sunken ? QStyle::State_Sunken : QStyle::State_Raised;
+    QPainter painter(this);
+    area_->style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, area_);
+  }
+
+ private:
+  QFrame* area_;
+};
+
+}  // namespace
+
+void KeepOutlineOnTop(QFrame* area) {
+  new Outline(area);
 }
 
 // Qt decodes an icon's files as they are added: only the sizes a window icon needs, and once.

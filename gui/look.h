@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFrame>
 #include <QIcon>
 #include <QRect>
 
@@ -48,6 +49,11 @@ inline QFont AboutTitleFont() {
 // form's 13-pixel check boxes and option buttons, and the font's lines as tall as the form was
 // laid out with. Call once the application object exists, before any window is made.
 void UseFormStyle();
+
+// Draws a scroll area's outline again above its viewport and scroll bars. At a scale between
+// whole ones (1.25, 1.75) Qt rounds each child's rectangle outwards, over the outline's last line,
+// which the area itself draws beneath them: the list would lose its bottom edge.
+void KeepOutlineOnTop(QFrame* area);
 
 // The bottle with the red "III" label: the icon of both windows.
 QIcon BottleIcon();

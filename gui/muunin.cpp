@@ -86,6 +86,7 @@ Muunin::Muunin(QWidget* parent) : QWidget(parent) {
   List1 = Place<QListWidget>(Frame2, "List1", Twips(240, 840, 3015, 645));
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
   List1->setUniformItemSizes(true);  // one row is measured, not all 23, before the first frame
+  look::KeepOutlineOnTop(List1);
   SetUsable(List1, false);
   Label3 = MakeLabel(Frame2, "Label3", "Kappaleita", Twips(240, 1680, 735, 255), centred);
   Valmiskpl = MakeTextBox(Frame2, "Valmiskpl", Twips(1560, 1680, 495, 285), "1");

@@ -8,12 +8,15 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QtMath>
 #include <algorithm>
+#include <cstdlib>
 
 #include "desktop/font_families.h"
 #include "driver.h"
@@ -100,6 +103,40 @@ QString SubstituteFamily() {
   return qEnvironmentVariable("TUOPORA_SUBSTITUTE_FAMILY");
 }
 
+// The side of a control's outline that is not drawn whole in a picture of its window, or nothing:
+// a side is whole where a line of pixels within a logical pixel of its edge (the outline's width,
+// rounded up) is drawn in the outline's colour along all but its corners.
+QString OutlineGap(const QImage& image, qreal scale, const QWidget* window,
+                   const QWidget* control) {
+  const QRect pixels =
+      QRectF(QPointF(control->mapTo(window, QPoint(0, 0))) * scale, QSizeF(control->size()) * scale)
+          .toAlignedRect();
+  // Drawn between whole pixels, a line is smoothed into lighter ones: a pixel counts where it is
+  // at least half as far from the background outside as the outline's own colour is.
+  const int outline = qGray(image.pixel(pixels.left(), pixels.center().y()));
+  const int background = qGray(image.pixel(pixels.left() - qCeil(2 * scale), pixels.center().y()));
+  const int corner = qCeil(3 * scale);
+  const auto lineWhole = [&](bool across, int at) {
+    const int from = (across ? pixels.left() : pixels.top()) + corner;
+    const int to = (across ? pixels.right() : pixels.bottom()) - corner;
+    for (int i = from; i <= to; ++i) {
+      const int grey = qGray(across ? image.pixel(i, at) : image.pixel(at, i));
+      if (2 * std::abs(grey - background) < std::abs(outline - background)) return false;
+    }
+    return true;
+  };
+  const auto sideWhole = [&](bool across, int outer, int inward) {
+    for (int line = 0; line <= qCeil(scale); ++line)
+      if (lineWhole(across, outer + line * inward)) return true;
+    return false;
+  };
+  if (!sideWhole(true, pixels.top(), 1)) return "top";
+  if (!sideWhole(true, pixels.bottom(), -1)) return "bottom";
+  if (!sideWhole(false, pixels.left(), 1)) return "left";
+  if (!sideWhole(false, pixels.right(), -1)) return "right";
+  return {};
+}
+
 struct FormFont {
   double points;
   bool bold;
@@ -133,6 +170,25 @@ class LookTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&about, driver::kWindowWait));
     ExpectCaptionsFit(&about);
     QCOMPARE(about.size(), QSize(153, 160));
+  }
+
+  // The drinks list's and the text boxes' outlines are drawn on all four sides at the screen's
+  // scale. The list's viewport and scroll bar lie inside it, and at 1.25 and 1.75 they were once
+  // drawn over its bottom line.
+  void outlinesDrawnWhole() {
+    Muunin window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, driver::kWindowWait));
+    driver::Click(driver::Find<QCheckBox>(
+        &window, "Valmis"));  // the list and its count enabled, the rest not
+    const QImage image = window.grab().toImage();
+    QCOMPARE(image.width(), qRound(window.width() * window.devicePixelRatioF()));
+    QList<QWidget*> outlined{driver::Find<QWidget>(&window, "List1")};
+    for (QLineEdit* box : window.findChildren<QLineEdit*>()) outlined << box;
+    for (const QWidget* control : outlined) {
+      const QString gap = OutlineGap(image, window.devicePixelRatioF(), &window, control);
+      QVERIFY2(gap.isEmpty(), qPrintable(control->objectName() + ": no whole " + gap + " edge"));
+    }
   }
 
   void fontsAreTheFormsSizes() {
