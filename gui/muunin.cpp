@@ -204,6 +204,9 @@ void Muunin::Command1_Click() {
   ShowResult(Pullot, outcome.Pullot);
   ShowResult(Aika, outcome.Aika);
   ShowResult(Promillet, outcome.Promillet);
+  // The keyboard stays on "OK": a screen reader is told the figures as a seeing user sees them.
+  if (outcome.Pullot || outcome.Aika || outcome.Promillet)
+    screen_reader::Announce(this, ResultsText(", "));
   if (outcome.Message) {
     QMessageBox box(QMessageBox::NoIcon, "Tuopora 1.3", FromCore(*outcome.Message), QMessageBox::Ok,
                     this);
@@ -221,11 +224,15 @@ void Muunin::CopyResults() {
     QGuiApplication::clipboard()->setText(figure->selectedText());
     return;
   }
-  QString text;
+  QGuiApplication::clipboard()->setText(ResultsText("\n", "\t") + "\n");
+}
+
+QString Muunin::ResultsText(const QString& between, const QString& within) const {
+  QStringList results;
   for (const auto& [caption, figure] :
        {std::pair{Label4, Pullot}, std::pair{Label7, Aika}, std::pair{Label8, Promillet}})
-    text += caption->text() + '\t' + figure->text() + '\n';
-  QGuiApplication::clipboard()->setText(text);
+    results << caption->text() + within + figure->text();
+  return results.join(between);
 }
 
 void Muunin::Command3_Click() {

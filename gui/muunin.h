@@ -54,6 +54,10 @@ class Muunin : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Each result's caption and figure as the window shows them, WITHIN between the two, the
+  // results joined by BETWEEN.
+  QString ResultsText(const QString& between, const QString& within = " ") const;
+
   std::int16_t Grams = 0;  // grams of pure alcohol, kept from one "OK" to the next
   std::unique_ptr<Tiedot> tiedot_;
 

@@ -11,6 +11,7 @@ import os
 import sys
 
 import pyatspi
+from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
 from driver import (close_message_box, descendant, expect, message_box, press, program_env,  # noqa: E402
@@ -42,7 +43,25 @@ def main():
             strength.getState().contains(s) for s in usable] == [True, True, False])
         press(app, "Oma", pyatspi.ROLE_CHECK_BOX)
 
+        # After "OK" the keyboard stays on it, and a screen reader is told the figures: an
+        # announcement (Qt 6.8 on), or a notification shown with them as its name (as Orca
+        # speaks one).
+        told = []
+
+        def hear(event):
+            if event.type == "object:announcement":
+                told.append(str(event.any_data))
+            elif event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                told.append(event.source.name)
+        pyatspi.Registry.registerEventListener(hear, "object:announcement",
+                                               "object:state-changed:showing")
         worked_run(app)
+        results = "Pulloina III 13,2, Palaminen h 19,8, Promillet 2,37"
+        wait_for("the results told", lambda: results in told,
+                 meanwhile=lambda: GLib.MainContext.default().iteration(False))
+        print(f"ok: the screen reader was told {told!r}")
+        pyatspi.Registry.deregisterEventListener(hear, "object:announcement",
+                                                 "object:state-changed:showing")
 
         type_into(app, "Kappaleita", "abc", description="Valmis")
         press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)
