@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <QFont>
-#include <QFrame>
 #include <QIcon>
 #include <QRect>
+
+class QFrame;
 
 namespace look {
 

@@ -7,7 +7,6 @@ The tests in tests/gui and tests/desktop find this module by its folder:
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 """
 import contextlib
-import os
 import re
 import subprocess
 import time
