@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "desktop/font_families.h"
+#include "gui/colours.h"
 
 namespace look {
 
@@ -56,6 +57,75 @@ QFont Font(double points, bool bold) {
 
 namespace {
 
+QColor OutlineOf(const QStyleOption& option) {
+  return colours::Outline(option.palette, option.palette.currentColorGroup());
+}
+
+// A text box's outline shows the keyboard's focus in the highlight colour, where that stands out.
+void DrawOutline(const QStyleOption& option, QPainter* painter) {
+  QColor outline = OutlineOf(option);
+  const QColor highlight = option.palette.color(QPalette::Highlight);
+  if (option.state & QStyle::State_HasFocus &&
+      colours::Contrast(highlight, option.palette.color(QPalette::Window)) >=
+          colours::kOutlineContrast)
+    outline = highlight;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(outline);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+  painter->restore();
+}
+
+// Filled as a text box, darkened while pressed.
+QColor IndicatorFill(const QStyleOption& option) {
+  const QColor base = option.palette.color(QPalette::Base);
+  if (!(option.state & QStyle::State_Sunken)) return base;
+  const QColor text = option.palette.color(QPalette::Text);
+  return QColor::fromRgbF(base.redF() + 0.2 * (text.redF() - base.redF()),
+                          base.greenF() + 0.2 * (text.greenF() - base.greenF()),
+                          base.blueF() + 0.2 * (text.blueF() - base.blueF()));
+}
+
+void DrawCheckBox(const QStyleOption& option, QPainter* painter) {
+  const QRectF box = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(OutlineOf(option));
+  painter->setBrush(IndicatorFill(option));
+  painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  const QColor mark = option.palette.color(QPalette::Text);
+  if (option.state & QStyle::State_On) {
+    const double w = box.width();
+    painter->setPen(QPen(mark, w / 6.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF tick[] = {box.topLeft() + QPointF(0.22 * w, 0.5 * w),
+                            box.topLeft() + QPointF(0.42 * w, 0.7 * w),
+                            box.topLeft() + QPointF(0.78 * w, 0.28 * w)};
+    painter->drawPolyline(tick, 3);
+  } else if (option.state & QStyle::State_NoChange) {
+    painter->fillRect(box.adjusted(3, 3, -3, -3), mark);
+  }
+  painter->restore();
+}
+
+void DrawOptionCircle(const QStyleOption& option, QPainter* painter) {
+  const QRectF circle = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  // Half a pixel wider than the square's line: smoothed, a thinner circle is paler than its colour.
+  painter->setPen(QPen(OutlineOf(option), 1.5));
+  painter->setBrush(IndicatorFill(option));
+  painter->drawEllipse(circle.adjusted(0.25, 0.25, -0.25, -0.25));
+  if (option.state & QStyle::State_On) {
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(option.palette.color(QPalette::Text));
+    const double dot = circle.width() * 0.3;
+    painter->drawEllipse(circle.center(), dot, dot);
+  }
+  painter->restore();
+}
+
 class FormStyle : public QProxyStyle {
  public:
   FormStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
@@ -73,6 +143,40 @@ class FormStyle : public QProxyStyle {
     }
   }
 
+  // The desktop's palette, whenever Qt makes the application's: light or dark as the desktop
+  // prefers, with legible text.
+  using QProxyStyle::polish;
+  void polish(QPalette& palette) override {
+    QProxyStyle::polish(palette);
+    palette = colours::ForWindows(palette, colours::Preferred());
+  }
+
+  // The outlines of the check boxes, option circles, text boxes and list, in a colour that stands
+  // out from the background whatever the palette; Fusion's own are faint.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    switch (element) {
+      case PE_IndicatorCheckBox:
+        DrawCheckBox(*option, painter);
+        return;
+      case PE_IndicatorRadioButton:
+        DrawOptionCircle(*option, painter);
+        return;
+      case PE_PanelLineEdit:
+        painter->fillRect(option->rect, option->palette.base());
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            frame && frame->lineWidth > 0)
+          drawPrimitive(PE_FrameLineEdit, option, painter, widget);
+        return;
+      case PE_FrameLineEdit:
+      case PE_Frame:
+        DrawOutline(*option, painter);
+        return;
+      default:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+  }
+
   // A message box's lone "OK" is a word, not a picture.
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
@@ -86,6 +190,7 @@ class FormStyle : public QProxyStyle {
 void UseFormStyle() {
   font_families::UseLayoutLineMetrics();
   QApplication::setStyle(new FormStyle);
+  colours::FollowDesktop();
 }
 
 namespace {

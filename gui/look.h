@@ -47,8 +47,9 @@ inline QFont AboutTitleFont() {
 }
 
 // Fusion, drawn the same on every desktop, with check and option indicators as tall as the
-// form's 13-pixel check boxes and option buttons, and the font's lines as tall as the form was
-// laid out with. Call once the application object exists, before any window is made.
+// form's 13-pixel check boxes and option buttons, outlines that stand out, the font's lines as
+// tall as the form was laid out with, and the desktop's light or dark colours followed
+// (colours.h). Call once the application object exists, before any window is made.
 void UseFormStyle();
 
 // Draws a scroll area's outline again above its viewport and scroll bars. At a scale between

@@ -1,10 +1,13 @@
 // The Microsoft Windows side of what differs between platforms: one desktop, always there, no
 // desktop entry to name (the Start menu's shortcut carries the icon and name), no server whose
 // time to wait for, and no compositor that demands sizes; the fonts are Windows' own.
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 #include <utility>
 
+#include "desktop/color_scheme.h"
 #include "desktop/desktop_entry.h"
 #include "desktop/display.h"
 #include "desktop/fixed_size.h"
@@ -12,6 +15,30 @@
 #include "desktop/modal_focus.h"
 #include "desktop/server_time.h"
 #include "desktop/workspace.h"
+
+namespace color_scheme {
+
+// The apps' light or dark mode, which Qt reads from the registry and follows as it changes.
+void Follow(QObject* context, std::function<void(Preference)> changed) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  const auto tell = [changed](Qt::ColorScheme scheme) {
+    if (scheme == Qt::ColorScheme::Dark)
+      changed(Preference::Dark);
+    else if (scheme == Qt::ColorScheme::Light)
+      changed(Preference::Light);
+    else
+      changed(Preference::None);
+  };
+  QStyleHints* hints = QGuiApplication::styleHints();
+  QObject::connect(hints, &QStyleHints::colorSchemeChanged, context, tell);
+  tell(hints->colorScheme());
+#else
+  (void)context;
+  (void)changed;
+#endif
+}
+
+}  // namespace color_scheme
 
 namespace display {
 
