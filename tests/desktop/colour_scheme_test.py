@@ -7,7 +7,7 @@ server and a D-Bus session of the test's own:
 Legible: in each window, every caption stands out from its background by 4.5:1 and the outline of
 every check box, option circle, text box and the list by 3:1, enabled and disabled (the main
 window while the About window shows).
-    colour_scheme_test.py TUOPORA"""
+    colour_scheme_test.py TUOPORA   (on an X server: each desktop starts its own D-Bus session)"""
 import os
 import re
 import subprocess
@@ -163,44 +163,64 @@ def gsettings(env, scheme):
     driver.run("gsettings", "set", "org.gnome.desktop.interface", "color-scheme", scheme, env=env)
 
 
+def quit(program, app):
+    driver.press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)
+    driver.expect("exit code", program.wait(timeout=10), 0)
+
+
+def gnome(binary):
+    env = driver.program_env(os.environ)
+    gsettings(env, "prefer-dark")
+    program, app = driver.start(binary, env)
+    try:
+        expect_look(app, True, "GNOME, Style dark")
+        driver.worked_run(app)
+        expect_look(app, True, "GNOME, Style dark, after a run")
+        expect_about_legible(app, True, "GNOME, Style dark")
+        gsettings(env, "prefer-light")
+        expect_look(app, False, "GNOME, switched to light")
+        expect_about_legible(app, False, "GNOME, switched to light")
+        gsettings(env, "default")
+        expect_look(app, False, "GNOME, no preference")
+        quit(program, app)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def kde(binary):
+    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "kdeglobals"), "w") as kdeglobals:
+        kdeglobals.write(BREEZE_DARK)
+    program, app = driver.start(binary, driver.program_env(os.environ))
+    try:
+        expect_look(app, True, "KDE, Breeze Dark")
+        expect_about_legible(app, True, "KDE, Breeze Dark")
+        quit(program, app)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+# Each desktop in a D-Bus session of its own, started with the desktop's environment: the
+# services the session starts (dconf, the portal and its back ends) read the test's settings
+# and never the machine's.
+DESKTOPS = {
+    "gnome": (gnome, {"XDG_CURRENT_DESKTOP": "GNOME"}),
+    "kde": (kde, {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
+                  "KDE_SESSION_VERSION": "5"}),
+}
+
+
 def main():
     binary = sys.argv[1]
-    with tempfile.TemporaryDirectory() as home:
-        gnome = driver.program_env(os.environ, XDG_CURRENT_DESKTOP="GNOME",
-                                   XDG_CONFIG_HOME=os.path.join(home, "gnome"))
-        gsettings(gnome, "prefer-dark")
-        program, app = driver.start(binary, gnome)
-        try:
-            expect_look(app, True, "GNOME, Style dark")
-            driver.worked_run(app)
-            expect_look(app, True, "GNOME, Style dark, after a run")
-            expect_about_legible(app, True, "GNOME, Style dark")
-            gsettings(gnome, "prefer-light")
-            expect_look(app, False, "GNOME, switched to light")
-            expect_about_legible(app, False, "GNOME, switched to light")
-            gsettings(gnome, "default")
-            expect_look(app, False, "GNOME, no preference")
-            driver.press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)
-            driver.expect("exit code", program.wait(timeout=10), 0)
-        finally:
-            if program.poll() is None:
-                program.kill()
-
-        config = os.path.join(home, "kde")
-        os.makedirs(config)
-        with open(os.path.join(config, "kdeglobals"), "w") as kdeglobals:
-            kdeglobals.write(BREEZE_DARK)
-        kde = driver.program_env(os.environ, XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true",
-                                 KDE_SESSION_VERSION="5", XDG_CONFIG_HOME=config)
-        program, app = driver.start(binary, kde)
-        try:
-            expect_look(app, True, "KDE, Breeze Dark")
-            expect_about_legible(app, True, "KDE, Breeze Dark")
-            driver.press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)
-            driver.expect("exit code", program.wait(timeout=10), 0)
-        finally:
-            if program.poll() is None:
-                program.kill()
+    if len(sys.argv) > 2:
+        DESKTOPS[sys.argv[2]][0](binary)
+        return
+    for name, (_, settings) in DESKTOPS.items():
+        with tempfile.TemporaryDirectory() as config:
+            env = dict(os.environ, XDG_CONFIG_HOME=config, **settings)
+            subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                            binary, name], env=env, check=True)
 
 
 if __name__ == "__main__":
