@@ -1,7 +1,9 @@
 // The desktop portal's "org.freedesktop.appearance" "color-scheme": 0 no preference, 1 dark,
 // 2 light. GNOME keeps it from its Style setting, KDE Plasma from its colour scheme. The portal
 // is asked without waiting, so that a desktop whose portal must first be started does not hold
-// up the first frame; its news of a change comes as a signal.
+// up the first frame; its news of a change comes as a signal. Where the portal states no
+// preference, on X11 the GTK theme that the settings manager names (Xfce's Appearance, whose dark
+// themes are named so: "Adwaita-dark", "Greybird-dark") decides.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -12,6 +14,7 @@
 #include <utility>
 
 #include "desktop/color_scheme.h"
+#include "desktop/x11/xsettings.h"
 
 namespace color_scheme {
 
@@ -30,7 +33,7 @@ QVariant Unwrapped(QVariant value) {
   return value;
 }
 
-Preference FromPortal(const QVariant& value) {
+Preference Portals(const QVariant& value) {
   bool ok = false;
   const uint scheme = Unwrapped(value).toUInt(&ok);
   if (!ok) return Preference::None;
@@ -45,9 +48,23 @@ class Listener : public QObject {
 
  public:
   Listener(QObject* context, std::function<void(Preference)> changed)
-      : QObject(context), changed_(std::move(changed)) {}
+      : QObject(context), changed_(std::move(changed)), startingTheme_(x11::GtkThemeName()) {}
 
-  void Tell(Preference preference) {
+  void FromPortal(Preference preference) {
+    portal_ = preference;
+    Tell();
+  }
+
+  // The portal's preference; where it states none, a GTK theme named dark asks for dark. Qt,
+  // where it draws with GTK's theme (Xfce), takes that theme's colours only as it starts: once the
+  // user has chosen another theme, one not named dark asks for light.
+  void Tell() {
+    Preference preference = portal_;
+    const QString theme = x11::GtkThemeName();
+    if (preference == Preference::None && theme.contains("dark", Qt::CaseInsensitive))
+      preference = Preference::Dark;
+    else if (preference == Preference::None && theme != startingTheme_)
+      preference = Preference::Light;
     if (preference == told_) return;
     told_ = preference;
     changed_(preference);
@@ -58,20 +75,24 @@ class Listener : public QObject {
   void SettingChanged(const QDBusMessage& message) {
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() == 3 && arguments[0] == kNamespace && arguments[1] == kKey)
-      Tell(FromPortal(arguments[2]));
+      FromPortal(Portals(arguments[2]));
   }
 
  private:
   std::function<void(Preference)> changed_;
+  const QString startingTheme_;
+  Preference portal_ = Preference::None;
   Preference told_ = Preference::None;  // as the program started: the desktop's own colours
 };
 
 }  // namespace
 
 void Follow(QObject* context, std::function<void(Preference)> changed) {
+  auto* listener = new Listener(context, std::move(changed));
+  listener->Tell();
+  x11::WatchSettings(listener, [listener] { listener->Tell(); });
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
-  auto* listener = new Listener(context, std::move(changed));
   bus.connect(kService, kPath, kInterface, "SettingChanged", listener,
               SLOT(SettingChanged(QDBusMessage)));
 
@@ -81,7 +102,7 @@ void Follow(QObject* context, std::function<void(Preference)> changed) {
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, listener,
                    [listener](QDBusPendingCallWatcher* call) {
                      const QDBusPendingReply<QVariant> reply = *call;
-                     if (!reply.isError()) listener->Tell(FromPortal(reply.value()));
+                     if (!reply.isError()) listener->FromPortal(Portals(reply.value()));
                      call->deleteLater();
                    });
 }

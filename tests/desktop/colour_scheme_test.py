@@ -3,7 +3,8 @@ user switches, and stay legible in both, measured in screenshots of the real pro
 server and a D-Bus session of the test's own:
 - GNOME's Style (org.gnome.desktop.interface color-scheme, kept by dconf), which the real desktop
   portal tells the program: dark at start, then light, then no preference;
-- a KDE colour scheme (Breeze Dark in kdeglobals), which Qt reads itself, with no preference told.
+- a KDE colour scheme (Breeze Dark in kdeglobals), which Qt reads itself, with no preference told;
+- Xfce's GTK theme (xfconf's Net/ThemeName, published by xfsettingsd): dark, light, dark again.
 Legible: in each window, every caption stands out from its background by 4.5:1 and the outline of
 every check box, option circle, text box and the list by 3:1, enabled and disabled (the main
 window while the About window shows).
@@ -201,6 +202,34 @@ def kde(binary):
             program.kill()
 
 
+def xfconf(theme):
+    driver.run("xfconf-query", "-c", "xsettings", "-p", "/Net/ThemeName", "-n", "-t", "string",
+               "-s", theme)
+
+
+def xfce(binary):
+    xfconf("Adwaita-dark")
+    settings = subprocess.Popen(["xfsettingsd", "--disable-wm-check"], stderr=subprocess.DEVNULL)
+    try:
+        driver.wait_for("Xfce's settings manager", lambda: "_XSETTINGS_S0" in subprocess.run(
+            ["xprop", "-root"], capture_output=True, text=True).stdout or
+            subprocess.run(["xdotool", "search", "--classname", "xfsettingsd"],
+                           capture_output=True).returncode == 0)
+        program, app = driver.start(binary, driver.program_env(os.environ))
+        try:
+            expect_look(app, True, "Xfce, Adwaita-dark")
+            xfconf("Greybird")
+            expect_look(app, False, "Xfce, switched to Greybird")
+            xfconf("Greybird-dark")
+            expect_look(app, True, "Xfce, switched to Greybird-dark")
+            quit(program, app)
+        finally:
+            if program.poll() is None:
+                program.kill()
+    finally:
+        settings.kill()
+
+
 # Each desktop in a D-Bus session of its own, started with the desktop's environment: the
 # services the session starts (dconf, the portal and its back ends) read the test's settings
 # and never the machine's.
@@ -208,6 +237,7 @@ DESKTOPS = {
     "gnome": (gnome, {"XDG_CURRENT_DESKTOP": "GNOME"}),
     "kde": (kde, {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
                   "KDE_SESSION_VERSION": "5"}),
+    "xfce": (xfce, {"XDG_CURRENT_DESKTOP": "XFCE"}),
 }
 
 
