@@ -28,77 +28,28 @@ xcb_window_t Manager(xcb_connection_t* connection) {
   return owner;
 }
 
-// Reads the settings' byte layout: a byte order, a serial, a count, then each setting as a type
-// (0 integer, 1 string, 2 colour), its name and the serial of its last change, and its value,
-// each part padded to four bytes.
-class Reader {
- public:
-  Reader(const unsigned char* data, size_t size) : data_(data), size_(size) {
-    if (size_ > 0) bigEndian_ = data_[0] == 1;
+// A string setting's value in the settings' bytes: each setting is a type (1 for a string), its
+// name's length and the name, the serial of its last change and, for a string, its length and
+// the string, each part padded to four bytes; the first byte tells the byte order.
+QString StringSetting(const QByteArray& settings, const QByteArray& name) {
+  const auto card = [&settings](qsizetype at, int bytes) {
+    uint32_t number = 0;
+    for (int i = 0; i < bytes; ++i)
+      number = number << 8 |
+               static_cast<unsigned char>(settings[at + (settings[0] == 1 ? i : bytes - 1 - i)]);
+    return number;
+  };
+  for (qsizetype at = 12; (at = settings.indexOf(name, at)) >= 0; at += name.size()) {
+    // The type and the length just before the name must be those of a string of this name.
+    if (settings[at - 4] != 1 || card(at - 2, 2) != uint32_t(name.size())) continue;
+    const qsizetype lengthAt = at + (name.size() + 3) / 4 * 4 + 4;
+    if (lengthAt + 4 > settings.size()) return {};
+    const uint32_t length = card(lengthAt, 4);
+    if (length > settings.size() - lengthAt - 4) return {};
+    return QString::fromUtf8(settings.mid(lengthAt + 4, length));
   }
-
-  QString String(const QByteArray& wanted) {
-    if (!Skip(4) || !Skip(4)) return {};  // byte order and padding, serial
-    uint32_t count = 0;
-    if (!Card32(count)) return {};
-    for (uint32_t i = 0; i < count; ++i) {
-      uint8_t type = 0;
-      uint16_t nameLength = 0;
-      uint32_t serial = 0;
-      if (!Card8(type) || !Skip(1) || !Card16(nameLength)) return {};
-      const QByteArray name = Bytes(nameLength);
-      if (!Skip(Padding(nameLength)) || !Card32(serial)) return {};
-      if (type == 0) {
-        if (!Skip(4)) return {};
-      } else if (type == 1) {
-        uint32_t length = 0;
-        if (!Card32(length) || length > size_) return {};
-        const QByteArray value = Bytes(length);
-        if (name == wanted) return QString::fromUtf8(value);
-        if (!Skip(Padding(length))) return {};
-      } else if (type == 2) {
-        if (!Skip(8)) return {};
-      } else {
-        return {};
-      }
-    }
-    return {};
-  }
-
- private:
-  static size_t Padding(size_t length) { return (4 - length % 4) % 4; }
-
-  bool Skip(size_t bytes) {
-    if (bytes > size_ - at_) return false;
-    at_ += bytes;
-    return true;
-  }
-  QByteArray Bytes(size_t bytes) {
-    if (bytes > size_ - at_) bytes = size_ - at_;
-    const QByteArray read(reinterpret_cast<const char*>(data_ + at_), static_cast<int>(bytes));
-    at_ += bytes;
-    return read;
-  }
-  template <typename Number>
-  bool Card(Number& number) {
-    if (sizeof(Number) > size_ - at_) return false;
-    number = 0;
-    for (size_t i = 0; i < sizeof(Number); ++i) {
-      const size_t byte = bigEndian_ ? i : sizeof(Number) - 1 - i;
-      number = static_cast<Number>((number << 8) | data_[at_ + byte]);
-    }
-    at_ += sizeof(Number);
-    return true;
-  }
-  bool Card8(uint8_t& number) { return Card(number); }
-  bool Card16(uint16_t& number) { return Card(number); }
-  bool Card32(uint32_t& number) { return Card(number); }
-
-  const unsigned char* data_;
-  size_t size_;
-  size_t at_ = 0;
-  bool bigEndian_ = false;
-};
+  return {};
+}
 
 // Tells of each new value of the manager's settings property.
 class Watcher : public QAbstractNativeEventFilter {
@@ -132,11 +83,10 @@ QString GtkThemeName() {
       xcb_get_property(connection, 0, manager, property, property, 0, 64 * 1024);
   xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
   QString name;
-  if (reply != nullptr && reply->format == 8) {
-    const auto* data = static_cast<const unsigned char*>(xcb_get_property_value(reply));
-    name = Reader(data, static_cast<size_t>(xcb_get_property_value_length(reply)))
-               .String("Net/ThemeName");
-  }
+  if (reply != nullptr && reply->format == 8)
+    name = StringSetting(QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                                    xcb_get_property_value_length(reply)),
+                         "Net/ThemeName");
   std::free(reply);
   return name;
 }
