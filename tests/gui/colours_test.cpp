@@ -166,12 +166,11 @@ class ColoursTest : public QObject {
   void initTestCase() { look::UseFormStyle(); }
 
   void legibleEverywhere_data() {
-    QTest::addColumn<QPalette>("desktop");
-    QTest::addColumn<int>("preference");
+    QTest::addColumn<QPalette>("palette");
     QTest::addColumn<bool>("dark");
     const auto row = [](const char* name, const Desktop& desktop, Preference preference,
                         bool dark) {
-      QTest::newRow(name) << PaletteOf(desktop) << int(preference) << dark;
+      QTest::newRow(name) << colours::ForWindows(PaletteOf(desktop), preference) << dark;
     };
     row("Qt's light", kFusion, Preference::None, false);
     row("Qt's light, dark preferred", kFusion, Preference::Dark, true);
@@ -179,13 +178,15 @@ class ColoursTest : public QObject {
     row("Breeze Dark", kBreezeDark, Preference::None, true);
     row("Breeze Dark, light preferred", kBreezeDark, Preference::Light, false);
     row("Windows dark", kWindowsDark, Preference::Dark, true);
+    // The colours this desktop gives the program, as it starts: dark where the test is told so
+    // (Windows' apps set to dark, under Wine).
+    QTest::newRow("this desktop") << QApplication::palette()
+                                  << qEnvironmentVariableIsSet("TUOPORA_EXPECT_DARK");
   }
 
   void legibleEverywhere() {
-    QFETCH(QPalette, desktop);
-    QFETCH(int, preference);
+    QFETCH(QPalette, palette);
     QFETCH(bool, dark);
-    const QPalette palette = colours::ForWindows(desktop, Preference(preference));
     QCOMPARE(palette.color(QPalette::Window).lightness() < 128, dark);
     QApplication::setPalette(palette);
 
