@@ -3,7 +3,8 @@ user switches, and stay legible in both, measured in screenshots of the real pro
 server and a D-Bus session of the test's own:
 - GNOME's Style (org.gnome.desktop.interface color-scheme, kept by dconf), which the real desktop
   portal tells the program: dark at start, then light, then no preference;
-- a KDE colour scheme (Breeze Dark in kdeglobals), which Qt reads itself, with no preference told;
+- a KDE colour scheme (Breeze Dark, then Breeze, in kdeglobals), which Qt reads itself, with no
+  preference told;
 - Xfce's GTK theme (xfconf's Net/ThemeName, published by xfsettingsd): dark, light, dark again.
 Legible: in each window, every caption stands out from its background by 4.5:1 and the outline of
 every check box, option circle, text box and the list by 3:1, enabled and disabled (the main
@@ -57,6 +58,33 @@ ContrastAmount=0.65
 ContrastEffect=1
 IntensityAmount=0.1
 IntensityEffect=2
+"""
+
+BREEZE = """[General]
+ColorScheme=BreezeLight
+
+[Colors:Window]
+BackgroundNormal=239,240,241
+ForegroundNormal=35,38,39
+ForegroundInactive=112,125,138
+
+[Colors:View]
+BackgroundNormal=252,252,252
+ForegroundNormal=35,38,39
+ForegroundInactive=112,125,138
+
+[Colors:Button]
+BackgroundNormal=239,240,241
+ForegroundNormal=35,38,39
+ForegroundInactive=112,125,138
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+
+[Colors:Tooltip]
+BackgroundNormal=247,247,247
+ForegroundNormal=35,38,39
 """
 
 
@@ -189,13 +217,14 @@ def gnome(binary):
             program.kill()
 
 
-def kde(binary):
+def kde(binary, scheme, dark):
     with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "kdeglobals"), "w") as kdeglobals:
-        kdeglobals.write(BREEZE_DARK)
+        kdeglobals.write(scheme)
+    what = "KDE, Breeze Dark" if dark else "KDE, Breeze"
     program, app = driver.start(binary, driver.program_env(os.environ))
     try:
-        expect_look(app, True, "KDE, Breeze Dark")
-        expect_about_legible(app, True, "KDE, Breeze Dark")
+        expect_look(app, dark, what)
+        expect_about_legible(app, dark, what)
         quit(program, app)
     finally:
         if program.poll() is None:
@@ -230,13 +259,15 @@ def xfce(binary):
         settings.kill()
 
 
+KDE = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true", "KDE_SESSION_VERSION": "5"}
+
 # Each desktop in a D-Bus session of its own, started with the desktop's environment: the
 # services the session starts (dconf, the portal and its back ends) read the test's settings
 # and never the machine's.
 DESKTOPS = {
     "gnome": (gnome, {"XDG_CURRENT_DESKTOP": "GNOME"}),
-    "kde": (kde, {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
-                  "KDE_SESSION_VERSION": "5"}),
+    "kde-dark": (lambda binary: kde(binary, BREEZE_DARK, True), KDE),
+    "kde-light": (lambda binary: kde(binary, BREEZE, False), KDE),
     "xfce": (xfce, {"XDG_CURRENT_DESKTOP": "XFCE"}),
 }
 
