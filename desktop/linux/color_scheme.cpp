@@ -1,7 +1,7 @@
 // The desktop portal's "org.freedesktop.appearance" "color-scheme": 0 no preference, 1 dark,
-// 2 light. GNOME keeps it from its Style setting, KDE Plasma from its colour scheme. The portal
-// is asked without waiting, so that a desktop whose portal must first be started does not hold
-// up the first frame; its news of a change comes as a signal. Where the portal states no
+// 2 light. GNOME keeps it from its Style setting, KDE Plasma from its colour scheme. A running
+// portal is waited for as the program starts, one still starting is not; news of a change comes
+// as a signal. Where the portal states no
 // preference, on X11 the GTK theme that the settings manager names (Xfce's Appearance, whose dark
 // themes are named so: "Adwaita-dark", "Greybird-dark") decides.
 #include <QDBusConnection>
@@ -25,6 +25,7 @@ const char kPath[] = "/org/freedesktop/portal/desktop";
 const char kInterface[] = "org.freedesktop.portal.Settings";
 const char kNamespace[] = "org.freedesktop.appearance";
 const char kKey[] = "color-scheme";
+constexpr int kWaitForRunningPortalMs = 100;
 
 // "Read" wraps its value in a variant, which older portals wrap in another.
 QVariant Unwrapped(QVariant value) {
@@ -98,6 +99,15 @@ void Follow(QObject* context, std::function<void(Preference)> changed) {
 
   QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Read");
   read << QString(kNamespace) << QString(kKey);
+  // A running portal answers within a millisecond: waited for, its answer colours the first
+  // frame, and the title bars Qt draws on Wayland, which keep the colours they were made with.
+  // One that must first be started is not waited for: its answer comes later.
+  const QDBusMessage reply = bus.call(read, QDBus::Block, kWaitForRunningPortalMs);
+  if (reply.type() == QDBusMessage::ReplyMessage) {
+    listener->FromPortal(Portals(reply.arguments().value(0)));
+    return;
+  }
+  if (reply.errorName() != "org.freedesktop.DBus.Error.NoReply") return;  // no portal
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), listener);
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, listener,
                    [listener](QDBusPendingCallWatcher* call) {
