@@ -278,7 +278,9 @@ def main():
         DESKTOPS[sys.argv[2]][0](binary)
         return
     for name, (_, settings) in DESKTOPS.items():
-        with tempfile.TemporaryDirectory() as config:
+        # The session's services may still be writing there as they end (xfconfd saves its
+        # channels): whatever they leave is not the test's concern.
+        with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as config:
             env = dict(os.environ, XDG_CONFIG_HOME=config, **settings)
             subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
                             binary, name], env=env, check=True)
