@@ -18,6 +18,28 @@ install(CODE "
     endforeach()
   endif()")
 
+# The licences of everything shipped: COPYRIGHT.txt tells what is whose, the folder licences holds
+# every text it names (package/windows/check_licences.py checks both against what is shipped).
+# Qt's texts come from its build (script/windows-qt); the runtime's are Debian's, from the packages
+# the runtime DLLs come from.
+install(FILES windows/copyright DESTINATION . RENAME COPYRIGHT.txt)
+install(DIRECTORY ${qt}/licences/ DESTINATION licences PATTERN .complete EXCLUDE)
+install(FILES windows/freeware.txt DESTINATION licences)
+install(FILES ${PROJECT_SOURCE_DIR}/script/windows-qt ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+        DESTINATION licences/qt-build)
+set(gcc_copyright /usr/share/doc/gcc-mingw-w64-base/copyright)
+file(READ ${gcc_copyright} gcc_terms)
+string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION.*requirements of the license of GCC\\." exception
+       "${gcc_terms}")
+if(NOT exception)
+  message(FATAL_ERROR "The GCC Runtime Library Exception is not in ${gcc_copyright}")
+endif()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/GCC-exception-3.1.txt "${exception}\n")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/GCC-exception-3.1.txt DESTINATION licences)
+install(FILES ${gcc_copyright} DESTINATION licences RENAME gcc-runtime.txt)
+install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licences RENAME mingw-w64.txt)
+install(FILES /usr/share/doc/nsis/copyright DESTINATION licences RENAME NSIS.txt)
+
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME Tuopora)
 set(CPACK_PACKAGE_VENDOR "Tuopora-tiimi")
@@ -25,7 +47,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Blood alcohol estimator in Finnish")
 set(CPACK_PACKAGE_FILE_NAME tuopora-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Tuopora)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tuopora)
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/copyright)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/windows/copyright)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # The Start-menu entry, its icon taken from the program itself.
@@ -42,4 +64,5 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # A 64-bit installer for a 64-bit program (Debian's NSIS has the amd64 stubs).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/same_bytes.cmake)
 include(CPack)
