@@ -3,7 +3,8 @@
 # needs and a Start-menu entry in place; the program starts from there and closes with Alt+F4;
 # the window tests, run from the install folder with nothing but what was installed (and Qt's
 # test library), compute the worked runs; a silent uninstall leaves nothing behind. Run with
-# WINEPREFIX and an X display set (script/windows does both).
+# WINEPREFIX and an X display set (script/windows does both). Every installed file, the uninstaller
+# too, has its licence text.
 #   windows_installer_test.sh INSTALLER.exe forms_test.exe Qt6Test.dll
 set -euo pipefail
 installer=$(realpath "$1") forms_test=$(realpath "$2") testlib=$(realpath "$3")
@@ -35,6 +36,10 @@ for file in "$folder"/tuopora.exe "$folder"/*.dll "$folder"/*/*.dll; do
     fail "installed with debug information: ${file#"$folder"/}"
 done
 echo "ok: the program and its DLLs are installed stripped"
+
+# What was installed, the uninstaller too, against the table of file and licence.
+python3 "$(dirname "$0")/../../package/windows/check_licences.py" "$folder" ||
+  fail "a file is installed without its licence text"
 
 # The installed program: its window appears, and Alt+F4 ends it with exit 0.
 (cd "$folder" && WINEPATH= wine tuopora.exe) &
