@@ -62,7 +62,9 @@ set(CPACK_NSIS_CONTACT "apu@example.org")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# A 64-bit installer for a 64-bit program (Debian's NSIS has the amd64 stubs).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# A 64-bit installer for a 64-bit program (Debian's NSIS has the amd64 stubs). It stores no file
+# times: CPack writes one of the installer's own files as it packs, whose time would differ from
+# one build of a commit to the next; installed files take the time of installing.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/same_bytes.cmake)
 include(CPack)
