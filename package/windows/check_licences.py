@@ -71,7 +71,8 @@ def problems(folder):
                 if not text.is_file() or not text.read_text(encoding="utf-8").strip():
                     found.append(f"{name}: its licence text {text.relative_to(folder)} is missing")
     # A text the table points to (the Qt source notice) is there too.
-    for named in sorted(set(re.findall(r"licences/[\w./+-]*\w", table.read_text(encoding="utf-8")))):
+    named_texts = re.findall(r"licences/[\w./+-]*\w", table.read_text(encoding="utf-8"))
+    for named in sorted(set(named_texts)):
         if not (folder / named).exists():
             found.append(f"{TABLE} names {named}, which is missing")
     return found

@@ -79,7 +79,8 @@ def describe(dll, parts, source):
     lines = [f"Third-party code in {dll}",
              "=" * (len(dll) + 21), "",
              f"Found from Qt's build: each part below covers files that were compiled into {dll}.",
-             "Qt itself is under the GNU LGPL version 3 (LGPL-3.0.txt, with GPL-3.0.txt).", ""]
+             "Qt itself is under the GNU LGPL version 3: licences/LGPL-3.0.txt, with",
+             "licences/GPL-3.0.txt.", ""]
     if not parts:
         lines.append("None.")
     for folder, entry, files in parts:
