@@ -41,13 +41,23 @@ install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licences REN
 install(FILES /usr/share/doc/nsis/copyright DESTINATION licences RENAME NSIS.txt)
 
 set(CPACK_GENERATOR NSIS ZIP)
+# Values reach cpack as written here, quotes and all (the NSIS defines below have quotes).
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME Tuopora)
 set(CPACK_PACKAGE_VENDOR "Tuopora-tiimi")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Blood alcohol estimator in Finnish")
 set(CPACK_PACKAGE_FILE_NAME tuopora-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Tuopora)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tuopora)
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/windows/copyright)
+# The installer's licence page: the same table as prose, for its text box to wrap. It informs and
+# asks nothing, so its button is "Next".
+set(licence_page ${CMAKE_CURRENT_BINARY_DIR}/licence-page.txt)
+execute_process(COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows/licence_page.py
+                        ${CMAKE_CURRENT_SOURCE_DIR}/windows/copyright ${licence_page}
+                COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS windows/copyright
+                                                               windows/licence_page.py)
+set(CPACK_RESOURCE_FILE_LICENSE ${licence_page})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # The Start-menu entry, its icon taken from the program itself.
@@ -65,6 +75,9 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # A 64-bit installer for a 64-bit program (Debian's NSIS has the amd64 stubs). It stores no file
 # times: CPack writes one of the installer's own files as it packs, whose time would differ from
 # one build of a commit to the next; installed files take the time of installing.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off
+!define MUI_LICENSEPAGE_TEXT_TOP \"What is whose in Tuopora, and under which licence.\"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM \"The licence texts are installed in the folder licences.\"
+!define MUI_LICENSEPAGE_BUTTON \"$(^NextBtn)\"")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/same_bytes.cmake)
 include(CPack)
