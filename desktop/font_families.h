@@ -6,8 +6,8 @@
 namespace font_families {
 
 // The families that stand in for "MS Sans Serif", the first one installed: on Microsoft Windows
-// its TrueType successor, which every Windows has and the form was laid out in, or Wine's own
-// TrueType "MS Sans Serif"; elsewhere a family narrow enough for every caption to fit its box.
+// its TrueType successor, which every Windows has and the form was laid out in; elsewhere a
+// family narrow enough for every caption to fit its box.
 QStringList Preferred();
 
 // Makes the preferred family's lines as tall as in the files the forms were laid out with, where

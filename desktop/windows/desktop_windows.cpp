@@ -60,8 +60,10 @@ void Announce() {}
 
 namespace font_families {
 
+// Not Wine's TrueType "MS Sans Serif": its letters are wider than the layout's, and captions
+// were cut; where Microsoft Sans Serif is missing, a fitted substitute stands in.
 QStringList Preferred() {
-  return {"Microsoft Sans Serif", "MS Sans Serif"};
+  return {"Microsoft Sans Serif"};
 }
 
 // Microsoft Sans Serif's lines are those the form was laid out with.
