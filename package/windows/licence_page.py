@@ -6,26 +6,16 @@ the page's text box to wrap to its width.
     licence_page.py COPYRIGHT PAGE
 """
 import pathlib
-import re
 import sys
 
-
-def paragraphs(text):
-    for block in re.split(r"\n\s*\n", text.strip()):
-        fields, name = {}, None
-        for line in block.splitlines():
-            if line[:1] in (" ", "\t") and name:
-                fields[name].append(line.strip())
-            else:
-                name, _, value = line.partition(":")
-                fields[name] = [value.strip()] if value.strip() else []
-        yield {name: " ".join(lines) for name, lines in fields.items()}
+from check_licences import paragraphs
 
 
 def page(table):
     lines = ["Tuopora 1.3 for Windows: what is whose", ""]
     licences_begin = True
     for fields in paragraphs(table):
+        fields = {name: value.strip().replace("\n", " ") for name, value in fields.items()}
         if "Format" in fields:
             lines += [fields.get("Comment", ""), ""]
         elif "Files" in fields:
@@ -37,7 +27,7 @@ def page(table):
             if licences_begin:
                 lines += ["The licences", ""]
                 licences_begin = False
-            name, _, text = fields["License"].partition(" ")
+            name, _, text = fields["License"].partition(" ")  # its first line is its name
             lines += [f"{name}: {text}", ""]
     return "\r\n".join(line.rstrip() for line in lines).rstrip() + "\r\n"
 
