@@ -11,116 +11,198 @@
 #include "desktop/modal_focus.h"
 #include "desktop/platform.h"
 #include "desktop/server_time.h"
-#include "desktop/workspace.h"
+#include "desktop/window_place.h"
 
 namespace hold {
 
 namespace {
 
-// The main window's side: what holds the user, and where the focus was.
-class Waiting : public QObject {
+bool Minimised(const QWidget* window) {
+  return window->windowState() & Qt::WindowMinimized;
+}
+
+void Restore(QWidget* window) {
+  if (Minimised(window)) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+// How long a Wayland compositor may take to grant an activation the program asked for.
+constexpr int kActivationGrantMs = 1000;
+
+// A dialog paired with the main window: what its "OK" does, whether the window manager has shown
+// it since it was last hidden (mutter 48 marks a dialog minimised for a moment before it shows
+// it: that is no minimise of the user's), and whether it was down when last looked at.
+class Held : public QObject {
  public:
-  // The one for `mainWindow`, made on first use.
-  static Waiting* Of(QWidget* mainWindow) {
+  Held(QWidget* dialog, std::function<void()> ok)
+      : QObject(dialog), ok(std::move(ok)), window_(dialog->windowHandle()) {
+    setObjectName(kName);
+    window_->installEventFilter(this);
+  }
+
+  static Held* Of(QWidget* dialog) {
+    return static_cast<Held*>(dialog->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+  }
+
+  const std::function<void()> ok;
+  bool shown = false;
+  bool wasDown = false;
+  // Minimised by Qt's own title bar on Wayland: Qt 6.4 forgets it at once, as the compositor
+  // tells nothing back.
+  bool minimisedOnWayland = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_->isExposed()) shown = true;
+    if (event->type() == QEvent::Hide) shown = wasDown = false;
+    return false;
+  }
+
+ private:
+  static constexpr char kName[] = "tuopora_held";
+  QWindow* window_;
+};
+
+// The main window's keeper. After any change it hears of (a window minimised, restored,
+// activated, rolled up, moved to a workspace, shown or hidden), it looks at the windows as they
+// now are and asks for what the rule lacks:
+// - while a window holds the user, that window is on screen wherever the main window is and has
+//   the keyboard whenever the program has it, or nobody has;
+// - when it goes, the main window is restored, on the current workspace and active.
+class Keeper : public QObject {
+ public:
+  static Keeper* Of(QWidget* mainWindow) {
     QObject* found = mainWindow->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
-    return found != nullptr ? static_cast<Waiting*>(found) : new Waiting(mainWindow);
+    return found != nullptr ? static_cast<Keeper*>(found) : new Keeper(mainWindow);
+  }
+
+  void Add(QWidget* dialog, std::function<void()> ok) {
+    dialog->winId();
+    new Held(dialog, std::move(ok));
+    Watch(dialog->windowHandle());
+    connect(dialog->windowHandle(), &QWindow::windowStateChanged, this,
+            [dialog](Qt::WindowState state) {
+              if (state == Qt::WindowMinimized && platform::OnWayland())
+                Held::Of(dialog)->minimisedOnWayland = true;
+            });
+    connect(dialog->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+      if (!visible) server_time::AfterCatchingUp(main_, [this] { BringBackMain(); });
+    });
   }
 
   QPointer<QWidget> about;        // the About window, once shown
   QPointer<QWidget> focusBefore;  // where the focus was when it was shown
 
- protected:
+ private:
+  static constexpr char kName[] = "tuopora_keeper";
+
+  explicit Keeper(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {
+    setObjectName(kName);
+    mainWindow->winId();
+    Watch(mainWindow->windowHandle());
+    window_place::Watch(this, [this] { Look(); });
+  }
+
+  void Watch(QWindow* window) {
+    connect(window, &QWindow::windowStateChanged, this, [this] { Look(); });
+    connect(window, &QWindow::activeChanged, this, [this] { Look(); });
+    window->installEventFilter(this);
+  }
+
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::ActivationChange || !mainWindow_->isActiveWindow()) return false;
-    // Decided once the news that comes with the activation has arrived: a window manager that
-    // minimises the window holding the user may hand the keyboard to the main window just before
-    // the main window goes down with it (KWin does), and Windows activates a window it restores
-    // before Qt hears of the restore.
-    server_time::AfterCatchingUp(mainWindow_, [this] { BringBackHolder(); });
+    if (event->type() == QEvent::Expose) Look();
     return false;
   }
 
- private:
-  // Clicked, or activated by a task bar or Alt+Tab, while a window holds the user: that window
-  // comes back if it was minimised, and the keyboard goes where it can be used. Going down with
-  // that window (Pair) is no call to bring it straight back, alone.
-  void BringBackHolder() {
-    if (!mainWindow_->isActiveWindow() || (mainWindow_->windowState() & Qt::WindowMinimized))
-      return;
+  // Once the program has heard all the window manager said with the change: a window manager
+  // that minimises the holding window may hand the keyboard to the main window just before it
+  // (KWin), and Windows activates a window it restores before Qt hears of the restore.
+  void Look() {
+    if (looking_) return;
+    looking_ = true;
+    server_time::AfterCatchingUp(main_, [this] {
+      looking_ = false;
+      Keep();
+    });
+  }
+
+  QWidget* Holder() const {
     QWidget* holder = QApplication::activeModalWidget();
-    if (holder == nullptr && !mainWindow_->isEnabled() && about && about->isVisible())
-      holder = about;
-    if (holder != nullptr && holder != mainWindow_) BringBack(holder);
+    if (holder == nullptr && !main_->isEnabled() && about && about->isVisible()) holder = about;
+    return holder != main_ && holder != nullptr && Held::Of(holder) != nullptr ? holder : nullptr;
   }
 
-  static constexpr char kName[] = "tuopora_hold";
+  void Keep() {
+    QWidget* holder = Holder();
+    if (holder == nullptr || !holder->isVisible()) return;
+    Held* held = Held::Of(holder);
+    const bool down =
+        (Minimised(holder) || std::exchange(held->minimisedOnWayland, false)) && held->shown;
 
-  explicit Waiting(QWidget* mainWindow) : QObject(mainWindow), mainWindow_(mainWindow) {
-    setObjectName(kName);
-    mainWindow->installEventFilter(this);
-  }
-
-  QWidget* mainWindow_;
-};
-
-// A dialog paired with the main window: whether the window manager has shown it since it was
-// last hidden, and what its "OK" does. A window manager may mark a dialog minimised for a moment
-// before it shows it (mutter 48 does): that is no minimise of the user's.
-class Paired : public QObject {
- public:
-  Paired(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok)
-      : QObject(dialog),
-        mainWindow(mainWindow),
-        ok(std::move(ok)),
-        window_(dialog->windowHandle()) {
-    setObjectName(kName);
-    window_->installEventFilter(this);
-  }
-
-  // The one of `dialog`, if it was paired.
-  static Paired* Of(QWidget* dialog) {
-    return static_cast<Paired*>(dialog->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
-  }
-
-  QPointer<QWidget> mainWindow;
-  const std::function<void()> ok;
-  bool shown = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Expose && window_->isExposed()) shown = true;
-    if (event->type() == QEvent::Hide) shown = false;
-    return false;
-  }
-
- private:
-  static constexpr char kName[] = "tuopora_paired";
-  QWindow* window_;
-};
-
-// How long a Wayland compositor may take to grant an activation the program asked for.
-constexpr int kActivationGrantMs = 1000;
-
-// On Wayland a compositor may refuse to activate a dialog (mutter grants it only for the click
-// that asked for it, and Qt 6.4 is not told when mutter's Super+H minimises the dialog): if the
-// main window still has the keyboard, the dialog ends as its "OK" does, rather than leave the
-// main window greyed with the keyboard and nothing to click.
-void EndUnlessActivated(QWidget* dialog) {
-  QTimer::singleShot(kActivationGrantMs, dialog, [dialog] {
-    Paired* paired = Paired::Of(dialog);
-    if (paired == nullptr || !paired->mainWindow || !dialog->isVisible() ||
-        dialog->isActiveWindow() || !paired->mainWindow->isActiveWindow())
+    const bool wasDown = std::exchange(held->wasDown, down);
+    if (down && platform::OnWayland()) {
+      // No request restores a minimised window there (KWin's activation does, weston's has
+      // none), and Qt 6.4 is not told when the compositor restores it.
+      held->ok();
       return;
-    paired->ok();
-  });
-}
+    }
+    if (down && !wasDown) {
+      // The user took it down: the program goes down with it.
+      if (!Minimised(main_)) main_->showMinimized();
+      return;
+    }
+    if (down && !Minimised(main_)) Restore(holder);  // the main window came back: it comes too
+
+    const window_place::Place place = window_place::Of(holder);
+    const window_place::Place mainPlace = window_place::Of(main_);
+    if (place.rolledUp && !mainPlace.rolledUp) window_place::Unroll(holder);
+    if (place.workspace && mainPlace.workspace && place.workspace != mainPlace.workspace)
+      window_place::MoveTo(holder, *mainPlace.workspace);
+
+    const bool programHasKeyboard = main_->isActiveWindow() && !Minimised(main_);
+    const bool nobodyHas = QApplication::activeWindow() == nullptr && window_place::NoneActive() &&
+                           holder->windowHandle()->isExposed();
+    if (!holder->isActiveWindow() && (programHasKeyboard || nobodyHas)) Activate(holder);
+  }
+
+  void Activate(QWidget* holder) {
+    Restore(holder);
+    holder->raise();
+    holder->activateWindow();
+    // On Wayland a compositor may refuse (mutter grants an activation only for the click that
+    // asked for it, and Qt 6.4 is not told when mutter's Super+H minimises the dialog): if the
+    // main window still has the keyboard a second later, the dialog ends as its "OK" does,
+    // rather than leave the main window greyed with the keyboard and nothing to click.
+    if (!platform::OnWayland()) return;
+    QTimer::singleShot(kActivationGrantMs, holder, [this, holder] {
+      if (Holder() == holder && !holder->isActiveWindow() && main_->isActiveWindow())
+        Held::Of(holder)->ok();
+    });
+  }
+
+  // The holding window went: never the whole program gone from the screen, or the main window
+  // left where the user is not.
+  void BringBackMain() {
+    if (Holder() != nullptr || !main_->isVisible()) return;
+    Restore(main_);
+    const window_place::Place place = window_place::Of(main_);
+    if (place.rolledUp) window_place::Unroll(main_);
+    const std::optional<unsigned> current = window_place::CurrentWorkspace();
+    if (current && place.workspace && place.workspace != current)
+      window_place::MoveTo(main_, *current);
+    main_->raise();
+    main_->activateWindow();
+  }
+
+  QWidget* main_;
+  bool looking_ = false;
+};
 
 }  // namespace
 
 void Begin(QWidget* mainWindow, QWidget* about) {
-  Waiting* waiting = Waiting::Of(mainWindow);
-  waiting->about = about;
-  waiting->focusBefore = mainWindow->focusWidget();
+  Keeper* keeper = Keeper::Of(mainWindow);
+  keeper->about = about;
+  keeper->focusBefore = mainWindow->focusWidget();
   mainWindow->setEnabled(false);
   about->showNormal();
   about->raise();
@@ -129,57 +211,14 @@ void Begin(QWidget* mainWindow, QWidget* about) {
 
 void End(QWidget* mainWindow) {
   mainWindow->setEnabled(true);
-  // Never the whole program gone from the screen once the About window has gone.
-  if (mainWindow->windowState() & Qt::WindowMinimized)
-    mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
-  Waiting* waiting = Waiting::Of(mainWindow);
-  if (!waiting->focusBefore) return;
-  waiting->focusBefore->setFocus(Qt::OtherFocusReason);
-  waiting->focusBefore = nullptr;
-  mainWindow->activateWindow();
+  Keeper* keeper = Keeper::Of(mainWindow);
+  if (keeper->focusBefore) keeper->focusBefore->setFocus(Qt::OtherFocusReason);
+  keeper->focusBefore = nullptr;
 }
 
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
-  Waiting::Of(mainWindow);
-  workspace::Follow(dialog, mainWindow);
   modal_focus::KeepOnModalDialog();
-  dialog->winId();
-  const bool wayland = platform::OnWayland();
-  auto* paired = new Paired(dialog, mainWindow, std::move(ok));
-  QObject::connect(dialog->windowHandle(), &QWindow::windowStateChanged, dialog,
-                   [dialog, mainWindow, wayland, paired](Qt::WindowState state) {
-                     if (state != Qt::WindowMinimized || !dialog->isVisible() || !paired->shown)
-                       return;
-                     if (wayland) {
-                       paired->ok();
-                     } else if (!(mainWindow->windowState() & Qt::WindowMinimized)) {
-                       mainWindow->showMinimized();
-                     }
-                   });
-  // Given the keyboard while minimised, as Windows does when a task bar restores the main window
-  // whose input this dialog holds: it comes back, rather than take keys unseen.
-  QObject::connect(dialog->windowHandle(), &QWindow::activeChanged, dialog, [dialog, mainWindow] {
-    if (dialog->isActiveWindow() && (dialog->windowState() & Qt::WindowMinimized) &&
-        !(mainWindow->windowState() & Qt::WindowMinimized))
-      dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
-  });
-}
-
-void BringBack(QWidget* dialog) {
-  const bool wasMinimised = dialog->windowState() & Qt::WindowMinimized;
-  // Once the click or activation that called for it has been handled: the activation that comes
-  // last wins, and a Wayland compositor may be asked to activate the window clicked meanwhile.
-  server_time::AfterCatchingUp(dialog, [dialog, wasMinimised] {
-    if (!dialog->isVisible()) return;
-    const bool minimised = dialog->windowState() & Qt::WindowMinimized;
-    // A window manager that minimises the dialog hands the keyboard to the main window first:
-    // the main window follows the dialog down (Pair), and is not to bring it straight back.
-    if (minimised && !wasMinimised) return;
-    if (minimised) dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
-    dialog->raise();
-    dialog->activateWindow();
-    if (platform::OnWayland()) EndUnlessActivated(dialog);
-  });
+  Keeper::Of(mainWindow)->Add(dialog, std::move(ok));
 }
 
 }  // namespace hold

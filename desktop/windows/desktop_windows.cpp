@@ -14,7 +14,7 @@
 #include "desktop/font_families.h"
 #include "desktop/modal_focus.h"
 #include "desktop/server_time.h"
-#include "desktop/workspace.h"
+#include "desktop/window_place.h"
 
 namespace color_scheme {
 
@@ -92,9 +92,20 @@ void KeepOnModalDialog() {}
 
 }  // namespace modal_focus
 
-namespace workspace {
+// Windows does not roll windows up, and its virtual desktops are left to it.
+namespace window_place {
 
-// Windows' virtual desktops are left to Windows.
-void Follow(QWidget*, QWidget*) {}
+Place Of(const QWidget*) {
+  return {};
+}
+std::optional<unsigned> CurrentWorkspace() {
+  return std::nullopt;
+}
+bool NoneActive() {
+  return false;
+}
+void Unroll(const QWidget*) {}
+void MoveTo(const QWidget*, unsigned) {}
+void Watch(QObject*, std::function<void()>) {}
 
-}  // namespace workspace
+}  // namespace window_place

@@ -356,19 +356,22 @@ about_window_minimised() {
 }
 
 # The About window moved alone to another workspace (xfwm4's window menu does that; wmctrl asks
-# as a pager does): the main window follows, never left greyed on one workspace with its About
-# window on another. The main window moved takes the About window with it (the window managers
-# do that themselves). Each time there and back; then the main window activated as a user would:
-# the About window has the keyboard.
+# as a pager does): the two end on one workspace (openbox and mutter move both; xfwm4 moves the
+# dialog alone, and then kept showing it where it was, so the program asks for it back). The main
+# window moved takes the About window with it, there and back. Then the main window activated as
+# a user would: the About window has the keyboard.
+same_desktop() { [ "$(desktop_of "$about")" = "$(desktop_of "$main")" ]; }
 workspaces() {
   desktops=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')
   if [ "${desktops:-1}" -gt 1 ] && [ -n "$(desktop_of "$about")" ]; then
-    there_and_back "$about" "$main"
+    wmctrl -i -r "$about" -t 1
+    sleep 1
+    await same_desktop
     there_and_back "$main" "$about"
     activate "$main"
     await mapped "$about"
     await has_keyboard "$about"
-    ok "each window followed the other to another workspace and back"
+    ok "the About window moved alone is back with the main window, which takes it there and back"
   fi
 }
 

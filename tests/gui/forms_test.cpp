@@ -316,19 +316,21 @@ class FormsTest : public QObject {
     QVERIFY(about->isVisible() && !(about->windowState() & Qt::WindowMinimized));
   }
 
-  // A window manager that minimises a dialog may hand the keyboard to the main window first
-  // (xfwm4 and KWin do): the main window's call to bring the dialog back then comes just before
-  // the minimise, and brings nothing back.
-  void dialogMinimisedJustAfterBeingCalledBackStaysDown() {
-    QDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog, kWindowWait));
-    hold::BringBack(&dialog);
-    dialog.setWindowState(Qt::WindowMinimized);
-    bool handled = false;  // queued after the call, so handled after it
-    QTimer::singleShot(0, [&handled] { handled = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(handled, kWindowWait);
-    QVERIFY(dialog.windowState() & Qt::WindowMinimized);
+  // A window manager that minimises the About window may hand the keyboard to the main window
+  // first (xfwm4 and KWin do): both then stay down, rather than the About window coming straight
+  // back alone.
+  void aboutMinimisedJustAfterMainActivatedStaysDown() {
+    QWidget* w = window_.get();
+    Click(Find<QPushButton>(w, "Command3"));
+    Tiedot* about = window_->aboutWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(about, kWindowWait));
+    w->activateWindow();
+    about->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY_WITH_TIMEOUT(w->windowState() & Qt::WindowMinimized, kWindowWait);
+    QTest::qWait(300);
+    QVERIFY(about->windowState() & Qt::WindowMinimized);
+    Click(Find<QPushButton>(about, "Command1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!(w->windowState() & Qt::WindowMinimized), kWindowWait);
   }
 
   // The window that holds the user, minimised by a window manager, takes the main window with it;

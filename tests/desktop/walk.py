@@ -1,0 +1,448 @@
+"""A seeded random walk of what a user, a task bar and a pager do to the program's windows under
+a real window manager, checking after each step the rule the program keeps while a window holds
+the user (the About window or a message box):
+- the holding window is viewable wherever the main window is (not minimised, rolled up or on
+  another workspace unless the main window is too), and has the keyboard whenever the program's
+  windows are on screen;
+- when it goes, the main window is enabled, restored, on the current workspace and active.
+And whatever the steps, activating either window leaves the keyboard where it can be used.
+On a failure it prints the seed and the shortest sequence of steps it found that still fails;
+`--replay "STEP; STEP; ..."` plays a sequence again.
+
+    walk.py openbox|xfwm4|kwin|mutter PROGRAM [--seeds 1,2,3] [--new-seed] [--steps N]
+            [--seconds S] [--replay STEPS]
+
+Run on an X server and D-Bus session of its own (tests/own_x_server, dbus-run-session).
+"""
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from Xlib import X, Xatom, display, error, protocol
+from Xlib.support import unix_connect
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import driver  # noqa: E402
+
+# Client coordinates of the main window's buttons and the About window's OK (twips / 15).
+TIETOJA, MAIN_OK, ABOUT_OK = (100, 260), (44, 260), (76, 144)
+SETTLE = 0.35  # seconds before the rule is looked at after a step
+PATIENCE = 3.0  # how long the program and the window manager have to keep the rule after a step
+
+WINDOW_MANAGERS = {
+    "openbox": ["openbox"],
+    "xfwm4": ["xfwm4", "--replace", "--compositor=off"],
+    "kwin": ["kwin_x11", "--replace"],
+    "mutter": ["mutter", "--replace", "--x11"],
+}
+# Each window manager's own keys that act on the active window or the workspaces.
+OWN_KEYS = {
+    "openbox": ["shift+alt+Right", "ctrl+alt+Right", "ctrl+alt+Left"],
+    "xfwm4": ["ctrl+alt+End", "ctrl+alt+Home", "alt+F9", "ctrl+alt+d", "ctrl+F2", "ctrl+F1"],
+    "kwin": ["ctrl+F1", "ctrl+F2", "meta+Page_Down", "alt+F3"],
+    "mutter": ["super+h", "super+shift+Page_Down", "super+Page_Down", "super+Page_Up"],
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def own_cookie(sock, dname, protocol, host, dno):
+    """The server's cookie: python-xlib looks only for this host's entries, and the test's
+    server has one for any host (tests/own_x_server)."""
+    entry = subprocess.run(["xauth", "nlist"], capture_output=True, text=True).stdout.split()
+    return bytes.fromhex(entry[-3]), bytes.fromhex(entry[-1])
+
+
+unix_connect.get_auth = own_cookie
+
+
+class Screen:
+    """The X server as a task bar and a pager see it."""
+
+    def __init__(self):
+        self.d = display.Display()
+        self.root = self.d.screen().root
+        self.atoms = {}
+        self.clock = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                             event_mask=X.PropertyChangeMask)
+
+    def atom(self, name):
+        if name not in self.atoms:
+            self.atoms[name] = self.d.intern_atom(name)
+        return self.atoms[name]
+
+    def cardinals(self, window, name, kind=Xatom.CARDINAL):
+        try:
+            prop = window.get_full_property(self.atom(name), kind)
+        except error.XError:
+            return None
+        return list(prop.value) if prop is not None else None
+
+    def one(self, window, name, kind=Xatom.CARDINAL):
+        values = self.cardinals(window, name, kind)
+        return values[0] if values else None
+
+    def send(self, window, name, data):
+        """A request to the window manager, as a pager sends it."""
+        event = protocol.event.ClientMessage(window=window, client_type=self.atom(name),
+                                             data=(32, (data + [0] * 5)[:5]))
+        self.root.send_event(event, event_mask=X.SubstructureRedirectMask |
+                             X.SubstructureNotifyMask)
+        self.d.flush()
+
+    def now(self):
+        """The server's time, as the click on a task bar that asks for something carries it."""
+        self.clock.change_property(self.atom("_TUOPORA_WALK_TIME"), Xatom.INTEGER, 32, [],
+                                   X.PropModeAppend)
+        self.d.flush()
+        while True:
+            event = self.d.next_event()
+            if event.type == X.PropertyNotify and event.window == self.clock:
+                return event.time
+
+    def window(self, xid):
+        return self.d.create_resource_object("window", xid)
+
+    def managed(self):
+        return self.cardinals(self.root, "_NET_CLIENT_LIST", Xatom.WINDOW) or []
+
+    def current_desktop(self):
+        return self.one(self.root, "_NET_CURRENT_DESKTOP") or 0
+
+    def desktops(self):
+        return self.one(self.root, "_NET_NUMBER_OF_DESKTOPS") or 1
+
+    def focus(self):
+        focus = self.d.get_input_focus().focus
+        return focus.id if hasattr(focus, "id") else 0
+
+    def active(self):
+        return self.one(self.root, "_NET_ACTIVE_WINDOW", Xatom.WINDOW) or 0
+
+
+class Program:
+    """The program's windows as the window manager shows them."""
+
+    def __init__(self, screen, process, app):
+        self.s, self.process, self.app = screen, process, app
+        self.main = None
+
+    def windows(self):
+        """The main window and the window holding the user (or None), as the window manager
+        manages them."""
+        main, holder = None, None
+        for xid in self.s.managed():
+            w = self.s.window(xid)
+            if self.s.one(w, "_NET_WM_PID") != self.process.pid:
+                continue
+            try:
+                transient = w.get_wm_transient_for()
+            except error.XError:
+                continue
+            if transient is None:
+                main = xid
+            else:
+                holder = xid
+        if main is not None:
+            self.main = main
+        return main, holder
+
+    def state(self, xid):
+        w = self.s.window(xid)
+        states = {self.s.d.get_atom_name(a) for a in self.s.cardinals(w, "_NET_WM_STATE",
+                                                                      Xatom.ATOM) or []}
+        try:
+            viewable = w.get_attributes().map_state == X.IsViewable
+        except error.XError:
+            viewable = False
+        wm_state = self.s.cardinals(w, "WM_STATE", self.s.atom("WM_STATE"))
+        return {
+            "viewable": viewable,
+            "minimised": "_NET_WM_STATE_HIDDEN" in states or bool(wm_state and wm_state[0] == 3),
+            "shaded": "_NET_WM_STATE_SHADED" in states,
+            "desktop": self.s.one(w, "_NET_WM_DESKTOP"),
+        }
+
+    def main_enabled(self):
+        frame = pyatspi.findDescendant(self.app, lambda n: n is not None and
+                                       n.getRole() == pyatspi.ROLE_FRAME)
+        return frame is not None and frame.getState().contains(pyatspi.STATE_ENABLED)
+
+    def box_ok(self):
+        """Where the message box's OK is on the screen, if a box shows."""
+        for node in self.app:
+            if node is not None and node.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+                ok = driver.descendant(node, "OK", pyatspi.ROLE_PUSH_BUTTON)
+                if ok is not None and node.name != "Tietoja":
+                    e = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    return e.x + e.width // 2, e.y + e.height // 2
+        return None
+
+
+def on_desktop(desktop, current):
+    return desktop is None or desktop == 0xFFFFFFFF or desktop == current
+
+
+def broken(program, s, holder_went, activated):
+    """What the rule lacks now, or None."""
+    if program.process.poll() is not None:
+        return f"the program ended ({program.process.returncode})"
+    main, holder = program.windows()
+    if main is None:
+        return "no main window managed"
+    m = program.state(main)
+    focus = s.focus()
+    if holder is not None:
+        h = program.state(holder)
+        if m["viewable"] and not h["viewable"]:
+            return f"the main window shows, the holding window does not ({h})"
+        if h["shaded"] and not m["shaded"]:
+            return "the holding window is rolled up alone"
+        if not (h["desktop"] == m["desktop"] or 0xFFFFFFFF in (h["desktop"], m["desktop"])):
+            return f"the holding window on workspace {h['desktop']}, the main window on " \
+                   f"{m['desktop']}"
+        if h["viewable"] and focus != holder:
+            where = "the main window" if focus == main else f"0x{focus:x}"
+            return f"the holding window shows but the keyboard is on {where}"
+        return None
+    if holder_went:
+        if not m["viewable"] or m["minimised"] or m["shaded"]:
+            return f"the holding window went, the main window is not on screen ({m})"
+        if not on_desktop(m["desktop"], s.current_desktop()):
+            return f"the holding window went, the main window is on workspace {m['desktop']}, " \
+                   "not the current one"
+    if (holder_went or activated) and m["viewable"]:
+        if focus != main:
+            return f"the main window has not the keyboard (0x{focus:x} has it)"
+        if not program.main_enabled():
+            return "the main window is greyed"
+    return None
+
+
+class Walk:
+    def __init__(self, wm, binary):
+        self.wm, self.binary = wm, binary
+        self.s = Screen()
+        self.program = None
+
+    def start(self):
+        if self.program is not None:
+            self.stop()
+        env = driver.program_env(os.environ)
+        env.pop("WAYLAND_DISPLAY", None)
+        process, app = driver.start(self.binary, env)
+        self.program = Program(self.s, process, app)
+        driver.wait_for("the main window", lambda: self.program.windows()[0] and
+                        self.program.state(self.program.windows()[0])["viewable"] and
+                        self.s.focus() == self.program.windows()[0])
+
+    def stop(self):
+        if self.program.process.poll() is None:
+            self.program.process.kill()
+            self.program.process.wait()
+        self.program = None
+        self.s.send(self.s.root, "_NET_SHOWING_DESKTOP", [0])
+        self.s.send(self.s.root, "_NET_CURRENT_DESKTOP", [0, self.s.now()])
+        time.sleep(0.3)
+
+    def key(self, keys):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=True)
+
+    def click_in(self, xid, point):
+        subprocess.run(["xdotool", "mousemove", "--window", str(xid), str(point[0]),
+                        str(point[1]), "click", "1"], check=True)
+
+    def choices(self):
+        """The steps open to a user now."""
+        main, holder = self.program.windows()
+        s, p = self.s, self.program
+        m = p.state(main) if main else None
+        h = p.state(holder) if holder else None
+        steps = ["key Escape", "key Return", "key alt+Tab", "show desktop", "hide desktop",
+                 "switch workspace"] + [f"key {k}" for k in OWN_KEYS[self.wm]]
+        for name, state in (("main", m), ("holder", h)):
+            if state is None:
+                continue
+            steps += [f"minimise {name}", f"activate {name}", f"move {name}", f"shade {name}"]
+            if state["viewable"]:
+                steps.append(f"click {name}")
+        if h is not None:
+            steps.append("close holder")
+            if h["viewable"]:
+                steps.append("press holder's OK")
+        elif m is not None and m["viewable"]:
+            steps += ["press Tietoja", "press OK"]
+        return steps
+
+    def do(self, step):
+        """Does one step; says whether the holding window went and whether a window was
+        activated."""
+        main, holder = self.program.windows()
+        s = self.s
+        target = holder if step.endswith("holder") else main
+        verb = step.split()[0]
+        if verb == "key":
+            self.key(step.split()[1])
+        elif step == "show desktop":
+            s.send(s.root, "_NET_SHOWING_DESKTOP", [1])
+        elif step == "hide desktop":
+            s.send(s.root, "_NET_SHOWING_DESKTOP", [0])
+        elif step == "switch workspace":
+            s.send(s.root, "_NET_CURRENT_DESKTOP",
+                   [(s.current_desktop() + 1) % max(s.desktops(), 2), s.now()])
+        elif target is None:
+            return False, False
+        elif verb == "minimise":
+            s.send(s.window(target), "WM_CHANGE_STATE", [3])  # IconicState, as a task bar asks
+        elif verb == "activate":
+            s.send(s.window(target), "_NET_ACTIVE_WINDOW", [2, s.now(), 0])
+        elif verb == "move":
+            desktop = self.program.state(target)["desktop"] or 0
+            s.send(s.window(target), "_NET_WM_DESKTOP", [(desktop + 1) % 2, 2])
+        elif verb == "shade":
+            s.send(s.window(target), "_NET_WM_STATE", [2, s.atom("_NET_WM_STATE_SHADED"), 0, 2])
+        elif verb == "click":
+            self.click_in(target, (10, 10) if target == holder else (220, 40))
+        elif verb == "close":
+            s.send(s.window(target), "_NET_CLOSE_WINDOW", [s.now(), 2])
+        elif step == "press holder's OK":
+            name = s.window(holder).get_wm_name()
+            if name == "Tietoja":
+                self.click_in(holder, ABOUT_OK)
+            else:
+                where = self.program.box_ok()
+                if where is not None:
+                    subprocess.run(["xdotool", "mousemove", str(where[0]), str(where[1]),
+                                    "click", "1"], check=True)
+        elif step == "press Tietoja":
+            self.click_in(main, TIETOJA)
+        elif step == "press OK":
+            self.click_in(main, MAIN_OK)
+        time.sleep(SETTLE)
+        went = holder is not None and self.program.windows()[1] is None
+        return went, verb == "activate"
+
+    def check(self, holder_went, activated):
+        """Fails unless the rule holds within PATIENCE and still holds a moment later."""
+        end = time.monotonic() + PATIENCE
+        while True:
+            what = broken(self.program, self.s, holder_went, activated)
+            if what is None:
+                time.sleep(0.3)
+                what = broken(self.program, self.s, holder_went, activated)
+                if what is None:
+                    return
+            if time.monotonic() > end:
+                raise Failure(what)
+            time.sleep(0.1)
+
+    def play(self, steps, log=print):
+        """Plays the steps from a fresh start; the failure and the steps up to it, or None."""
+        self.start()
+        for i, step in enumerate(steps):
+            log(f"  {i + 1}. {step}")
+            went, activated = self.do(step)
+            try:
+                self.check(went, activated)
+            except Failure as failure:
+                return str(failure), steps[:i + 1]
+        return None
+
+    def walk(self, seed, count):
+        rng = random.Random(seed)
+        self.start()
+        steps = []
+        for _ in range(count):
+            step = rng.choice(self.choices())
+            steps.append(step)
+            print(f"  {len(steps)}. {step}", flush=True)
+            went, activated = self.do(step)
+            try:
+                self.check(went, activated)
+            except Failure as failure:
+                return str(failure), steps
+            if self.program.process.poll() is not None:
+                self.start()
+        return None
+
+    def shrink(self, failing, budget):
+        """A shorter sequence that still fails, steps left out one at a time."""
+        what, steps = failing
+        end = time.monotonic() + budget
+        i = len(steps) - 2
+        while i >= 0 and time.monotonic() < end:
+            shorter = steps[:i] + steps[i + 1:]
+            result = self.play(shorter, log=lambda _: None)
+            if result is not None:
+                what, steps = result
+                i = min(i, len(steps) - 1)
+            i -= 1
+        return what, steps
+
+
+def start_window_manager(wm):
+    log = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], f"{wm}.log"), "w")
+    process = subprocess.Popen(WINDOW_MANAGERS[wm], stdout=log, stderr=log)
+    s = Screen()
+    driver.wait_for(f"{wm} managing the screen",
+                    lambda: s.one(s.root, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW))
+    subprocess.run(["wmctrl", "-n", "2"], check=False)
+    time.sleep(1)
+    return process
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("wm", choices=WINDOW_MANAGERS)
+    parser.add_argument("program")
+    parser.add_argument("--seeds", default="1")
+    parser.add_argument("--new-seed", action="store_true")
+    parser.add_argument("--steps", type=int, default=40)
+    parser.add_argument("--shrink-seconds", type=float, default=120)
+    parser.add_argument("--replay")
+    args = parser.parse_args()
+    runtime = tempfile.mkdtemp()
+    os.environ.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(runtime, "config"))
+    wm = start_window_manager(args.wm)
+    walk = Walk(args.wm, args.program)
+    failures = 0
+    try:
+        if args.replay:
+            steps = [s.strip() for s in args.replay.split(";") if s.strip()]
+            result = walk.play(steps)
+            if result:
+                print(f"walk ({args.wm}): fails: {result[0]}")
+                return 1
+            print(f"walk ({args.wm}): the replay keeps the rule")
+            return 0
+        seeds = [int(s) for s in args.seeds.split(",") if s]
+        if args.new_seed:
+            seeds.append(random.SystemRandom().randrange(1, 1 << 31))
+        for seed in seeds:
+            print(f"walk ({args.wm}): seed {seed}, {args.steps} steps", flush=True)
+            result = walk.walk(seed, args.steps)
+            if result is None:
+                print(f"walk ({args.wm}): seed {seed} kept the rule")
+                continue
+            failures += 1
+            print(f"walk ({args.wm}): seed {seed} fails after {len(result[1])} steps: "
+                  f"{result[0]}; shrinking", flush=True)
+            what, steps = walk.shrink(result, args.shrink_seconds)
+            print(f"walk ({args.wm}): seed {seed}, shortest failing sequence ({what}):\n"
+                  f"  script/walk {args.wm} --replay \"{'; '.join(steps)}\"")
+        return 1 if failures else 0
+    finally:
+        if walk.program is not None:
+            walk.program.process.kill()
+        wm.kill()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
