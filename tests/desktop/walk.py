@@ -47,6 +47,16 @@ OWN_KEYS = {
     "kwin": ["ctrl+F1", "ctrl+F2", "meta+Page_Down", "alt+F3"],
     "mutter": ["super+h", "super+shift+Page_Down", "super+Page_Down", "super+Page_Up"],
 }
+# Paths walks have found, replayed first on every run: each once left a window frozen or nothing
+# on screen under some window manager.
+FOUND = {
+    "all": ["press Tietoja; shade holder",  # xfwm4: rolled up, the main window greyed
+            "press OK; move holder; press holder's OK",  # xfwm4: nothing left on the workspace
+            "press OK; minimise main; press holder's OK",  # KWin: the main window left down
+            "press OK; show desktop; close holder"],  # xfwm4: the main window left down
+    "xfwm4": ["press Tietoja; key ctrl+alt+End; switch workspace"],  # the keyboard nobody's
+    "kwin": ["press OK; key ctrl+F2"],  # the keyboard nobody's after a workspace switch
+}
 
 
 class Failure(Exception):
@@ -422,6 +432,14 @@ def main():
                 return 1
             print(f"walk ({args.wm}): the replay keeps the rule")
             return 0
+        for path in FOUND["all"] + FOUND.get(args.wm, []):
+            result = walk.play([step.strip() for step in path.split(";")], log=lambda _: None)
+            if result is not None:
+                failures += 1
+                print(f"walk ({args.wm}): a path found before fails ({result[0]}):\n"
+                      f"  script/walk {args.wm} --replay \"{path}\"")
+            else:
+                print(f"walk ({args.wm}): kept the rule on \"{path}\"")
         seeds = [int(s) for s in args.seeds.split(",") if s]
         if args.new_seed:
             seeds.append(random.SystemRandom().randrange(1, 1 << 31))
