@@ -333,6 +333,23 @@ class FormsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!(w->windowState() & Qt::WindowMinimized), kWindowWait);
   }
 
+  // Both down, the About window given the keyboard (a window manager may hand it on as it
+  // minimises): it stays down with the main window, never back alone.
+  void aboutGivenKeyboardWhileBothDownStaysDown() {
+    QWidget* w = window_.get();
+    Click(Find<QPushButton>(w, "Command3"));
+    Tiedot* about = window_->aboutWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(about, kWindowWait));
+    about->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY_WITH_TIMEOUT(w->windowState() & Qt::WindowMinimized, kWindowWait);
+    about->activateWindow();
+    QTest::qWait(300);
+    QVERIFY(about->windowState() & Qt::WindowMinimized);
+    QVERIFY(w->windowState() & Qt::WindowMinimized);
+    Click(Find<QPushButton>(about, "Command1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!(w->windowState() & Qt::WindowMinimized), kWindowWait);
+  }
+
   // The window that holds the user, minimised by a window manager, takes the main window with it;
   // activating the main window brings it back and gives it the keyboard.
   void minimisedTogetherAndBroughtBack() {
