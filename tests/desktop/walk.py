@@ -383,17 +383,26 @@ class Walk:
         return None
 
     def shrink(self, failing, budget):
-        """A shorter sequence that still fails, steps left out one at a time."""
+        """A shorter sequence that still fails: runs of steps left out, halves first, then
+        smaller runs down to single steps (delta debugging), each replayed from a fresh start."""
         what, steps = failing
         end = time.monotonic() + budget
-        i = len(steps) - 2
-        while i >= 0 and time.monotonic() < end:
-            shorter = steps[:i] + steps[i + 1:]
-            result = self.play(shorter, log=lambda _: None)
-            if result is not None:
-                what, steps = result
-                i = min(i, len(steps) - 1)
-            i -= 1
+        parts = 2
+        while len(steps) > 1 and time.monotonic() < end:
+            size = -(-len(steps) // parts)
+            for start in range(0, len(steps), size):
+                shorter = steps[:start] + steps[start + size:]
+                result = self.play(shorter, log=lambda _: None) if shorter else None
+                if result is not None:
+                    what, steps = result
+                    parts = max(parts - 1, 2)
+                    break
+                if time.monotonic() > end:
+                    break
+            else:
+                if size == 1:
+                    break
+                parts = min(parts * 2, len(steps))
         return what, steps
 
 
@@ -428,7 +437,10 @@ def main():
             steps = [s.strip() for s in args.replay.split(";") if s.strip()]
             result = walk.play(steps)
             if result:
-                print(f"walk ({args.wm}): fails: {result[0]}")
+                print(f"walk ({args.wm}): fails: {result[0]}; shrinking", flush=True)
+                what, shortest = walk.shrink(result, args.shrink_seconds)
+                print(f"walk ({args.wm}): shortest failing sequence ({what}):\n"
+                      f"  script/walk {args.wm} --replay \"{'; '.join(shortest)}\"")
                 return 1
             print(f"walk ({args.wm}): the replay keeps the rule")
             return 0
