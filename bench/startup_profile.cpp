@@ -3,6 +3,7 @@
 // in milliseconds since the process started (as the kernel counts it), then exits.
 //   startup_profile      (inside an X session; bench/startup_profile runs it and takes medians)
 #include <time.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
