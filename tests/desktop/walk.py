@@ -222,13 +222,16 @@ def broken(program, s, holder_went, activated):
             where = "the main window" if focus == main else f"0x{focus:x}"
             return f"the holding window shows but the keyboard is on {where}"
         return None
+    # With the desktop shown (openbox hides the windows without minimising them), the main
+    # window is restored but not on screen until the user leaves the desktop.
+    showing = bool(s.one(s.root, "_NET_SHOWING_DESKTOP"))
     if holder_went:
-        if not m["viewable"] or m["minimised"] or m["shaded"]:
+        if (not m["viewable"] and not showing) or m["minimised"] or m["shaded"]:
             return f"the holding window went, the main window is not on screen ({m})"
         if not on_desktop(m["desktop"], s.current_desktop()):
             return f"the holding window went, the main window is on workspace {m['desktop']}, " \
                    "not the current one"
-    if (holder_went or activated) and m["viewable"]:
+    if (holder_went and not showing or activated) and m["viewable"]:
         if focus != main:
             return f"the main window has not the keyboard (0x{focus:x} has it)"
         if not program.main_enabled():
@@ -323,6 +326,8 @@ class Walk:
         elif verb == "close":
             s.send(s.window(target), "_NET_CLOSE_WINDOW", [s.now(), 2])
         elif step == "press holder's OK":
+            if holder is None:
+                return False, False
             name = s.window(holder).get_wm_name()
             if name == "Tietoja":
                 self.click_in(holder, ABOUT_OK)
@@ -331,10 +336,13 @@ class Walk:
                 if where is not None:
                     subprocess.run(["xdotool", "mousemove", str(where[0]), str(where[1]),
                                     "click", "1"], check=True)
-        elif step == "press Tietoja":
-            self.click_in(main, TIETOJA)
-        elif step == "press OK":
-            self.click_in(main, MAIN_OK)
+        elif step in ("press Tietoja", "press OK"):
+            self.click_in(main, TIETOJA if step == "press Tietoja" else MAIN_OK)
+            # The window it opens, once the window manager manages it (if the main window took
+            # the click: it may have been covered or greyed).
+            end = time.monotonic() + 2
+            while self.program.windows()[1] is None and time.monotonic() < end:
+                time.sleep(0.05)
         time.sleep(SETTLE)
         went = holder is not None and self.program.windows()[1] is None
         return went, verb == "activate"
