@@ -17,8 +17,11 @@ namespace hold {
 
 namespace {
 
+// As the native window has it: Qt 6.8 tells the widget later than the window, whose change is
+// what the keeper hears.
 bool Minimised(const QWidget* window) {
-  return window->windowState() & Qt::WindowMinimized;
+  const QWindow* native = window->windowHandle();
+  return (native != nullptr ? native->windowStates() : window->windowState()) & Qt::WindowMinimized;
 }
 
 void Restore(QWidget* window) {
