@@ -18,10 +18,12 @@ namespace hold {
 namespace {
 
 // As the native window has it: Qt 6.8 tells the widget later than the window, whose change is
-// what the keeper hears.
+// what the keeper hears. Not on Wayland, where Qt never hears of a restore and the native window
+// stays minimised once Qt's title bar has minimised it; the widget's state is shown anew.
 bool Minimised(const QWidget* window) {
   const QWindow* native = window->windowHandle();
-  return (native != nullptr ? native->windowStates() : window->windowState()) & Qt::WindowMinimized;
+  const bool nativeKnows = native != nullptr && !platform::OnWayland();
+  return (nativeKnows ? native->windowStates() : window->windowState()) & Qt::WindowMinimized;
 }
 
 void Restore(QWidget* window) {
