@@ -42,6 +42,8 @@ class Held : public QObject {
       : QObject(dialog), ok(std::move(ok)), window_(dialog->windowHandle()) {
     setObjectName(kName);
     window_->installEventFilter(this);
+    grantWait.setSingleShot(true);
+    grantWait.setInterval(kActivationGrantMs);
   }
 
   static Held* Of(QWidget* dialog) {
@@ -49,6 +51,9 @@ class Held : public QObject {
   }
 
   const std::function<void()> ok;
+  // The wait for the compositor to grant the keyboard the program asked for; it ends with the
+  // showing, so that a wait from an earlier showing never ends the dialog shown again.
+  QTimer grantWait;
   bool shown = false;
   bool wasDown = false;
   // Minimised by Qt's own title bar on Wayland: Qt 6.4 forgets it at once, as the compositor
@@ -58,7 +63,10 @@ class Held : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Expose && window_->isExposed()) shown = true;
-    if (event->type() == QEvent::Hide) shown = wasDown = false;
+    if (event->type() == QEvent::Hide) {
+      shown = wasDown = false;
+      grantWait.stop();
+    }
     return false;
   }
 
@@ -82,7 +90,10 @@ class Keeper : public QObject {
 
   void Add(QWidget* dialog, std::function<void()> ok) {
     dialog->winId();
-    new Held(dialog, std::move(ok));
+    Held* held = new Held(dialog, std::move(ok));
+    connect(&held->grantWait, &QTimer::timeout, this, [this, dialog, held] {
+      if (Holder() == dialog && !dialog->isActiveWindow() && main_->isActiveWindow()) held->ok();
+    });
     Watch(dialog->windowHandle());
     connect(dialog->windowHandle(), &QWindow::windowStateChanged, this,
             [dialog](Qt::WindowState state) {
@@ -177,11 +188,7 @@ class Keeper : public QObject {
     // asked for it, and Qt 6.4 is not told when mutter's Super+H minimises the dialog): if the
     // main window still has the keyboard a second later, the dialog ends as its "OK" does,
     // rather than leave the main window greyed with the keyboard and nothing to click.
-    if (!platform::OnWayland()) return;
-    QTimer::singleShot(kActivationGrantMs, holder, [this, holder] {
-      if (Holder() == holder && !holder->isActiveWindow() && main_->isActiveWindow())
-        Held::Of(holder)->ok();
-    });
+    if (platform::OnWayland()) Held::Of(holder)->grantWait.start();
   }
 
   // The holding window went: never the whole program gone from the screen, or the main window

@@ -194,6 +194,13 @@ def scenario(kwin, app):
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown once more")
     user("key", ESCAPE)
     wait_for("Escape to close the About window", lambda: not about_window(app))
+    # Shown and closed again and again at a quick user's pace: nothing the program waited for
+    # while one showing lasted (the compositor's grant of the keyboard) ends the next one.
+    for n in range(1, 11):
+        press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+        holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, f"the About window shown quickly ({n})")
+        user("key", ESCAPE)
+        wait_for("Escape to close it", lambda: not about_window(app))
 
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown a third time")
