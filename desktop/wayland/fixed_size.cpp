@@ -87,9 +87,10 @@ class CompositorLimits : public QObject {
             "xdg_toplevel", native));
     if (toplevel == nullptr) return;
     // The compositor counts in the platform's pixels, which Qt's own scale (QT_SCALE_FACTOR)
-    // sets apart from the window's.
+    // sets apart from the window's; the title bar Qt draws is in the platform's pixels already.
     const qreal qtScale = native->devicePixelRatio() / native->handle()->devicePixelRatio();
-    const Told now{toplevel, (fixed.grownBy(native->frameMargins()).toSizeF() * qtScale).toSize()};
+    const QSize inside = (fixed.toSizeF() * qtScale).toSize();
+    const Told now{toplevel, inside.grownBy(native->handle()->frameMargins())};
     if (now == told_) return;
     told_ = now;
     // xdg_toplevel's requests set_max_size and set_min_size, numbered as in xdg-shell.xml.

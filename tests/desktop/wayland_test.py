@@ -25,7 +25,7 @@ import numpy
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
-from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, close_message_box,  # noqa: E402
+from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, close_message_box,  # noqa: E402
                     compositor_session, expect, expect_running, fixed, message_box, press,
                     program_env, run, screenshot, start, wait_for, window_size, x_geometry,
                     worked_run_and_quit)
@@ -183,6 +183,54 @@ def quiet_while_idle(trace):
     expect("size requests in 3 s of an idle main window", sizes() - before, 0)
 
 
+def sizes_told(trace):
+    """For each toplevel the program made, in order: the whole window's size (its window
+    geometry, title bar included) and the smallest and largest sizes the compositor had been
+    told, as they stood at the toplevel's last commit."""
+    request = re.compile(r"-> (\w+)@(\d+)\.(\w+)\((.*)\)")
+    surface_of = {}  # xdg_surface -> its wl_surface
+    live = {}        # each live toplevel's xdg_toplevel, xdg_surface and wl_surface -> its index
+    pending, committed = [], []
+    with open(trace, errors="replace") as lines:
+        for line in lines:
+            found = request.search(line)
+            if not found:
+                continue
+            interface, number, name, args = found.groups()
+            me = (interface, number)
+            made = [tuple(made) for made in re.findall(r"(\w+)@(\d+)", args)]
+            numbers = [int(v) for v in re.findall(r"(?<![@\w])\d+", args)]
+            if name == "get_xdg_surface":
+                surface_of[made[0]] = made[1]
+            elif name == "get_toplevel":
+                for key in (made[0], me, surface_of[me]):
+                    live[key] = len(pending)
+                pending.append({})
+                committed.append(None)
+            elif me not in live:
+                continue
+            elif name == "set_window_geometry":
+                pending[live[me]]["whole"] = tuple(numbers[2:4])
+            elif name in ("set_min_size", "set_max_size"):
+                pending[live[me]][name[4:7]] = tuple(numbers[:2])
+            elif name == "commit":
+                committed[live[me]] = dict(pending[live[me]])
+            elif interface == "xdg_toplevel" and name == "destroy":
+                index = live[me]
+                live = {key: value for key, value in live.items() if value != index}
+    return [told for told in committed if told]
+
+
+def told_the_whole_size(trace, what):
+    """Each toplevel, the About window and the box shown again among them, fixed for the
+    compositor at the whole window's size: a size without the title bar, or one that Qt's own
+    limits replaced, has the compositor hold the window to other sizes or offer to resize it."""
+    told = sizes_told(trace)
+    for n, sizes in enumerate(told):
+        expect(f"{what}, toplevel {n + 1} of {len(told)}: smallest, largest size told, whole",
+               (sizes.get("min"), sizes.get("max")), (sizes.get("whole"), sizes.get("whole")))
+
+
 def print_own_lines(trace):
     """What the program wrote to standard error besides the requests (a protocol error, Qt's
     warnings)."""
@@ -242,6 +290,26 @@ def on_wayland(program, app):
     close_message_box(app, "Täytä tiedot!")
 
 
+def scaled(session, binary, env, trace):
+    """Natively at a scale of Qt's own (QT_SCALE_FACTOR) that the compositor does not know of:
+    each window, each message box and the About window shown twice, is told to the compositor in
+    the compositor's pixels."""
+    with open(trace, "w") as requests:
+        session.program, app = start(binary, dict(env, QT_SCALE_FACTOR="2"), requests)
+    wait_for("the main window", lambda: active(app, pyatspi.ROLE_FRAME))
+    for _ in range(2):
+        press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+        ok = wait_for("the About window's OK", lambda: about_window(app) and pyatspi.findDescendant(
+            about_window(app), lambda n: n is not None and n.name == "OK"))
+        ok.queryAction().doAction(0)
+        wait_for("the About window to close", lambda: about_window(app) is None)
+        press(app, "OK", pyatspi.ROLE_PUSH_BUTTON)  # nothing typed: "Täytä tiedot!"
+        close_message_box(app, "Täytä tiedot!")
+    press(app, "Lopeta", pyatspi.ROLE_PUSH_BUTTON)
+    expect("exit code", session.program.wait(timeout=10), 0)
+    told_the_whole_size(trace, "at Qt's scale 2")
+
+
 def start_on_weston(binary, env, stderr=None):
     program, app = start(binary, env, stderr)
     wait_for("the main window", lambda: window_size(app, pyatspi.ROLE_FRAME) == MAIN_SIZE)
@@ -285,9 +353,17 @@ def main():
                 quiet_while_idle(trace)
                 on_wayland(session.program, app)
                 worked_run_and_quit(session.program, app)
+                told_the_whole_size(trace, "natively")
             finally:
                 print_own_lines(trace)
             print("ok: as a native Wayland client")
+
+            wait_for("the windows to go", empty)
+            try:
+                scaled(session, binary, native, trace)
+            finally:
+                print_own_lines(trace)
+            print("ok: natively at Qt's scale 2")
     print("wayland_test: passed")
 
 
