@@ -2,16 +2,18 @@
 """The program on a Wayland compositor: weston, with its X11 backend inside the X server the test
 runs in, so that xdotool's pointer reaches it (its headless backend takes no input).
 
-Runs the program twice: started as the README says it runs under a Wayland session (both
-WAYLAND_DISPLAY and the compositor's XWayland DISPLAY set: it goes to XWayland), and as a native
-Wayland client (no DISPLAY). Each time it maximises each window from its title bar (a double
-click under XWayland, whose frames offer no maximise button; Qt's own Wayland title bar has one),
-checks the program still runs and keeps both windows' sizes, does the same with a message box.
-Natively: an idle window sends the compositor no size; every way weston maximises, twice, each
-window fixed at its size again after each;
-weston's own resize (Super+right-drag) undone; minimising the About window (which hands control
-back, as its "OK" does). Then a worked run, and "Lopeta". Run inside an X server and a D-Bus
-session of their own, as ctest does:
+Runs the program three times: started as the README says it runs under a Wayland session (both
+WAYLAND_DISPLAY and the compositor's XWayland DISPLAY set: it goes to XWayland), as a native
+Wayland client (no DISPLAY), and natively at Qt's own scale of 2. The first two times it
+maximises each window from its title bar (a double click under XWayland, whose frames offer no
+maximise button; Qt's own Wayland title bar has one), checks the program still runs and keeps
+both windows' sizes, does the same with a message box. Natively: an idle window sends the
+compositor no size; every way weston maximises, twice, each window fixed at its size again after
+each; weston's own resize (Super+right-drag) undone; minimising the About window (which hands
+control back, as its "OK" does); then a worked run, and "Lopeta". Natively, at either scale, the
+requests the program sent show each toplevel last told its whole window's size as its smallest
+and largest (at scale 2 the About window and a message box shown twice). Run inside an X server
+and a D-Bus session of their own, as ctest does:
     tests/own_x_server -s "-screen 0 1000x740x24" dbus-run-session -- python3 wayland_test.py tuopora
 """
 import os
