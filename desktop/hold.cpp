@@ -8,7 +8,6 @@
 #include <QWindow>
 #include <utility>
 
-#include "desktop/modal_focus.h"
 #include "desktop/platform.h"
 #include "desktop/server_time.h"
 #include "desktop/window_place.h"
@@ -174,16 +173,21 @@ class Keeper : public QObject {
     if (place.workspace && mainPlace.workspace && place.workspace != mainPlace.workspace)
       window_place::MoveTo(holder, *mainPlace.workspace);
 
-    const bool programHasKeyboard = main_->isActiveWindow() && !Minimised(main_);
+    // The window manager may have given the main window the keyboard while Qt still takes the
+    // holder for the active window (KWin 5, on a click on the main window behind a message box).
+    const bool mainHasKeyboard =
+        !Minimised(main_) &&
+        ((main_->isActiveWindow() && !holder->isActiveWindow()) || window_place::Active(main_));
     const bool nobodyHas = QApplication::activeWindow() == nullptr && window_place::NoneActive() &&
                            holder->windowHandle()->isExposed();
-    if (!holder->isActiveWindow() && (programHasKeyboard || nobodyHas)) Activate(holder);
+    if (mainHasKeyboard || nobodyHas) Activate(holder, mainHasKeyboard);
   }
 
-  void Activate(QWidget* holder) {
+  void Activate(QWidget* holder, bool fromMain) {
     Restore(holder);
     holder->raise();
     holder->activateWindow();
+    if (fromMain) server_time::MoveKeyboard(holder);
     // On Wayland a compositor may refuse (mutter grants an activation only for the click that
     // asked for it, and Qt 6.4 is not told when mutter's Super+H minimises the dialog): if the
     // main window still has the keyboard a second later, the dialog ends as its "OK" does,
@@ -229,7 +233,6 @@ void End(QWidget* mainWindow) {
 }
 
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok) {
-  modal_focus::KeepOnModalDialog();
   Keeper::Of(mainWindow)->Add(dialog, std::move(ok));
 }
 

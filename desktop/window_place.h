@@ -24,6 +24,9 @@ std::optional<unsigned> CurrentWorkspace();
 // Whether the window manager names no window as active (the keyboard is nobody's).
 bool NoneActive();
 
+// Whether the window manager names `window` as the active one.
+bool Active(const QWidget* window);
+
 // Asks the window manager, as a pager does, to unroll the window or move it to a workspace.
 void Unroll(const QWidget* window);
 void MoveTo(const QWidget* window, unsigned workspace);

@@ -12,7 +12,6 @@
 #include "desktop/display.h"
 #include "desktop/fixed_size.h"
 #include "desktop/font_families.h"
-#include "desktop/modal_focus.h"
 #include "desktop/server_time.h"
 #include "desktop/window_place.h"
 
@@ -77,6 +76,9 @@ void AfterCatchingUp(QWidget* window, std::function<void()> then) {
   QTimer::singleShot(0, window, std::move(then));
 }
 
+// Windows keeps the keyboard on a modal dialog itself.
+void MoveKeyboard(const QWidget*) {}
+
 }  // namespace server_time
 
 namespace fixed_size {
@@ -84,13 +86,6 @@ namespace fixed_size {
 void KeepOnPlatform(QWidget*) {}
 
 }  // namespace fixed_size
-
-namespace modal_focus {
-
-// Windows keeps the keyboard on a modal dialog itself.
-void KeepOnModalDialog() {}
-
-}  // namespace modal_focus
 
 // Windows does not roll windows up, and its virtual desktops are left to it.
 namespace window_place {
@@ -102,6 +97,9 @@ std::optional<unsigned> CurrentWorkspace() {
   return std::nullopt;
 }
 bool NoneActive() {
+  return false;
+}
+bool Active(const QWidget*) {
   return false;
 }
 void Unroll(const QWidget*) {}

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <utility>
@@ -79,6 +80,16 @@ Clock* TheClock() {
 void AfterCatchingUp(QWidget* window, std::function<void()> then) {
   Clock* clock = TheClock();
   if (clock == nullptr || !clock->Ask(window, then)) QTimer::singleShot(0, window, std::move(then));
+}
+
+void MoveKeyboard(const QWidget* window) {
+  xcb_connection_t* connection = x11::Connection();
+  const auto target = static_cast<xcb_window_t>(window->internalWinId());
+  if (connection == nullptr || target == 0) return;
+  // Checked, so that a window the window manager has just unmapped costs no error message.
+  const xcb_void_cookie_t cookie =
+      xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+  std::free(xcb_request_check(connection, cookie));
 }
 
 }  // namespace server_time

@@ -69,9 +69,9 @@ class Watcher : public QAbstractNativeEventFilter {
     return current.empty() ? std::nullopt : std::optional<unsigned>(current[0]);
   }
 
-  bool NoneActive() {
+  xcb_window_t ActiveWindow() {
     const std::vector<uint32_t> active = Read(root_, active_, XCB_ATOM_WINDOW);
-    return active.empty() || active[0] == XCB_WINDOW_NONE;
+    return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : active[0];
   }
 
   // A request as a pager sends it (its source, 2, in `data`); the window manager decides.
@@ -136,7 +136,12 @@ std::optional<unsigned> CurrentWorkspace() {
 
 bool NoneActive() {
   Watcher* watcher = TheWatcher();
-  return watcher != nullptr && watcher->NoneActive();
+  return watcher != nullptr && watcher->ActiveWindow() == XCB_WINDOW_NONE;
+}
+
+bool Active(const QWidget* window) {
+  Watcher* watcher = TheWatcher();
+  return watcher != nullptr && Id(window) != 0 && watcher->ActiveWindow() == Id(window);
 }
 
 void Unroll(const QWidget* window) {
