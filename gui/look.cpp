@@ -1,14 +1,16 @@
 #include "gui/look.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QImageReader>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/font_families.h"
@@ -18,11 +20,12 @@ namespace look {
 
 namespace {
 
+// Asked of the font database, which the program has loaded by now: resolving a font instead
+// would load a face at a size the windows never use (about 2.5 ms as the program starts).
 bool PreferredFamilyInstalled() {
   static const bool installed = [] {
-    QFont font;
-    font.setFamilies(font_families::Preferred());
-    return font_families::Preferred().contains(QFontInfo(font).family());
+    const QStringList families = font_families::Preferred();
+    return std::any_of(families.begin(), families.end(), QFontDatabase::hasFamily);
   }();
   return installed;
 }
@@ -229,13 +232,16 @@ void KeepOutlineOnTop(QFrame* area) {
   new Outline(area);
 }
 
-// Qt decodes an icon's files as they are added: only the sizes a window icon needs, and once.
+// Only the sizes a window icon needs, decoded once, and as PNG by name: left to find the format
+// itself, Qt would first load its image plugins to ask each whether it reads the file.
 QIcon BottleIcon() {
   static const QIcon icon = [] {
     QIcon sizes;
-    for (int size : {16, 32, 48, 64})
-      sizes.addFile(QString(":/icon/%1x%1/apps/" TUOPORA_APP_ID ".png").arg(size),
-                    QSize(size, size));
+    for (int size : {16, 32, 48, 64}) {
+      QImageReader png(QString(":/icon/%1x%1/apps/" TUOPORA_APP_ID ".png").arg(size), "png");
+      png.setAutoDetectImageFormat(false);
+      sizes.addPixmap(QPixmap::fromImage(png.read()));
+    }
     return sizes;
   }();
   return icon;
