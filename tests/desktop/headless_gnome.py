@@ -31,7 +31,7 @@ BUTTON_LEFT = 0x110
 # Linux input key codes, by the names xdotool takes.
 KEYS = {"Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "ctrl": 29, "shift": 42,
         "alt": 56, "space": 57, "super": 125, "Up": 103, "Left": 105, "Right": 106, "Down": 108,
-        "F4": 62, "comma": 51, "period": 52, "minus": 12}
+        "F4": 62, "comma": 51, "period": 52, "minus": 12, "Page_Up": 104, "Page_Down": 109}
 KEYS.update({str(digit): 2 + (digit + 9) % 10 for digit in range(10)})
 for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44)):
     KEYS.update({letter: first + i for i, letter in enumerate(row)})

@@ -4,19 +4,27 @@ the user (the About window or a message box):
 - the holding window is viewable wherever the main window is (not minimised, rolled up or on
   another workspace unless the main window is too), and has the keyboard whenever the program's
   windows are on screen;
+- it ends only when the user ends it (its OK, Escape, Return, closed by the window manager);
 - when it goes, the main window is enabled, restored, on the current workspace and active.
 And whatever the steps, activating either window leaves the keyboard where it can be used.
 On a failure it prints the seed and the shortest sequence of steps it found that still fails;
 `--replay "STEP; STEP; ..."` plays a sequence again.
 
-    walk.py openbox|xfwm4|kwin|mutter PROGRAM [--seeds 1,2,3] [--new-seed] [--steps N]
-            [--seconds S] [--replay STEPS]
+    walk.py openbox|xfwm4|kwin|mutter|kwin-wayland|mutter-wayland PROGRAM [--seeds 1,2,3]
+            [--new-seed] [--steps N] [--seconds S] [--replay STEPS] [--verbose]
 
-Run on an X server and D-Bus session of its own (tests/own_x_server, dbus-run-session).
+Run on an X server and D-Bus session of its own (tests/own_x_server, dbus-run-session). Under
+kwin-wayland and mutter-wayland the compositor runs nested in that X server, filling it, and the
+program on its XWayland, as Plasma and GNOME run programs that speak X11: the walk watches the
+windows there, and its hand (keys, clicks) is the nested compositor's input, the outer server's.
+Where mutter no longer runs nested (mutter 49 on), it runs headless and its remote-desktop
+input is the hand (tests/desktop/headless_gnome.py).
 """
 import argparse
 import os
 import random
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,11 +35,15 @@ from Xlib import X, Xatom, display, error, protocol
 from Xlib.support import unix_connect
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import headless_gnome  # noqa: E402
 
 # Client coordinates of the main window's buttons and the About window's OK (twips / 15).
 TIETOJA, MAIN_OK, ABOUT_OK = (100, 260), (44, 260), (76, 144)
 SETTLE = 0.35  # seconds before the rule is looked at after a step
+# The steps that may end a holding window; after any other it must still be there.
+ENDS_A_HOLDER = {"press holder's OK", "key Escape", "key Return", "close holder"}
 PATIENCE = 3.0  # how long the program and the window manager have to keep the rule after a step
 
 WINDOW_MANAGERS = {
@@ -39,6 +51,10 @@ WINDOW_MANAGERS = {
     "xfwm4": ["xfwm4", "--replace", "--compositor=off"],
     "kwin": ["kwin_x11", "--replace"],
     "mutter": ["mutter", "--replace", "--x11"],
+    # Wayland compositors in a window of the X server; the program on their XWayland.
+    "kwin-wayland": ["kwin_wayland", "--xwayland", "--socket", "tuopora-walk", "--width", "1024",
+                     "--height", "768", "--no-lockscreen", "--exit-with-session"],
+    "mutter-wayland": ["mutter", "--nested", "--wayland", "--wayland-display=tuopora-walk"],
 }
 # Each window manager's own keys that act on the active window or the workspaces.
 OWN_KEYS = {
@@ -47,6 +63,7 @@ OWN_KEYS = {
     "kwin": ["ctrl+F1", "ctrl+F2", "meta+Page_Down", "alt+F3"],
     "mutter": ["super+h", "super+shift+Page_Down", "super+Page_Down", "super+Page_Up"],
 }
+OWN_KEYS["kwin-wayland"], OWN_KEYS["mutter-wayland"] = OWN_KEYS["kwin"], OWN_KEYS["mutter"]
 # Paths walks have found, replayed first on every run: each once left a window frozen or nothing
 # on screen under some window manager.
 FOUND = {
@@ -65,7 +82,9 @@ class Failure(Exception):
 
 def own_cookie(sock, dname, protocol, host, dno):
     """The server's cookie: python-xlib looks only for this host's entries, and the test's
-    server has one for any host (tests/own_x_server)."""
+    server has one for any host (tests/own_x_server). KWin's XWayland asks for none."""
+    if not os.environ.get("XAUTHORITY"):
+        return b"", b""
     entry = subprocess.run(["xauth", "nlist"], capture_output=True, text=True).stdout.split()
     return bytes.fromhex(entry[-3]), bytes.fromhex(entry[-1])
 
@@ -128,6 +147,11 @@ class Screen:
 
     def desktops(self):
         return self.one(self.root, "_NET_NUMBER_OF_DESKTOPS") or 1
+
+    def at(self, xid, point):
+        """A point of a window in the screen's coordinates."""
+        where = self.root.translate_coords(self.window(xid), point[0], point[1])
+        return where.x, where.y
 
     def focus(self):
         focus = self.d.get_input_focus().focus
@@ -218,7 +242,10 @@ def broken(program, s, holder_went, activated):
         if not (h["desktop"] == m["desktop"] or 0xFFFFFFFF in (h["desktop"], m["desktop"])):
             return f"the holding window on workspace {h['desktop']}, the main window on " \
                    f"{m['desktop']}"
-        if h["viewable"] and focus != holder:
+        # mutter keeps hidden windows mapped: down, on another workspace, or behind the desktop.
+        shows = h["viewable"] and not h["minimised"] and \
+            on_desktop(h["desktop"], s.current_desktop())
+        if shows and focus != holder:
             where = "the main window" if focus == main else f"0x{focus:x}"
             return f"the holding window shows but the keyboard is on {where}"
         return None
@@ -239,9 +266,28 @@ def broken(program, s, holder_went, activated):
     return None
 
 
+class Hand:
+    """A user's pointer and keys: xdotool on the X server the walk was given, or, given the
+    runtime directory of a headless compositor's hand, the same commands passed to it."""
+
+    def __init__(self, env, headless_runtime=None):
+        self.env, self.runtime = env, headless_runtime
+
+    def __call__(self, *words):
+        if self.runtime is None:
+            subprocess.run(["xdotool", *words], env=self.env, check=True)
+            return
+        with open(os.path.join(self.runtime, "hand.in"), "w") as request:
+            request.write(" ".join(word for word in words if word != "--clearmodifiers") + "\n")
+        with open(os.path.join(self.runtime, "hand.out")) as answer:
+            said = answer.readline().strip()
+        if said != "ok":
+            raise AssertionError(f"hand {' '.join(words)}: {said}")
+
+
 class Walk:
-    def __init__(self, wm, binary):
-        self.wm, self.binary = wm, binary
+    def __init__(self, wm, binary, hand, verbose=False):
+        self.wm, self.binary, self.hand, self.verbose = wm, binary, hand, verbose
         self.s = Screen()
         self.program = None
 
@@ -250,11 +296,22 @@ class Walk:
             self.stop()
         env = driver.program_env(os.environ)
         env.pop("WAYLAND_DISPLAY", None)
+        if self.wm.endswith("-wayland"):  # as the desktop starts a program that speaks X11
+            env.update(WAYLAND_DISPLAY="tuopora-walk", XDG_SESSION_TYPE="wayland",
+                       QT_QPA_PLATFORM="xcb",
+                       XDG_CURRENT_DESKTOP="KDE" if self.wm.startswith("kwin") else "GNOME")
         process, app = driver.start(self.binary, env)
         self.program = Program(self.s, process, app)
         driver.wait_for("the main window", lambda: self.program.windows()[0] and
                         self.program.state(self.program.windows()[0])["viewable"] and
                         self.s.focus() == self.program.windows()[0])
+        # The program centres the main window once the window manager has framed it, which a
+        # nested compositor does late: the first click waits until the window stays in place.
+        main, places = self.program.windows()[0], []
+        end = time.monotonic() + 5
+        while len(places) < 4 or len(set(places[-4:])) > 1 and time.monotonic() < end:
+            places.append(self.s.at(main, (0, 0)))
+            time.sleep(0.1)
 
     def stop(self):
         if self.program.process.poll() is None:
@@ -266,11 +323,13 @@ class Walk:
         time.sleep(0.3)
 
     def key(self, keys):
-        subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=True)
+        self.hand("key", "--clearmodifiers", keys)
+
+    def click(self, where):
+        self.hand("mousemove", str(where[0]), str(where[1]), "click", "1")
 
     def click_in(self, xid, point):
-        subprocess.run(["xdotool", "mousemove", "--window", str(xid), str(point[0]),
-                        str(point[1]), "click", "1"], check=True)
+        self.click(self.s.at(xid, point))
 
     def choices(self):
         """The steps open to a user now."""
@@ -334,8 +393,7 @@ class Walk:
             else:
                 where = self.program.box_ok()
                 if where is not None:
-                    subprocess.run(["xdotool", "mousemove", str(where[0]), str(where[1]),
-                                    "click", "1"], check=True)
+                    self.click(where)
         elif step in ("press Tietoja", "press OK"):
             self.click_in(main, TIETOJA if step == "press Tietoja" else MAIN_OK)
             # The window it opens, once the window manager manages it (if the main window took
@@ -344,11 +402,20 @@ class Walk:
             while self.program.windows()[1] is None and time.monotonic() < end:
                 time.sleep(0.05)
         time.sleep(SETTLE)
+        if self.verbose:
+            main, holder_now = self.program.windows()
+            for name, xid in (("main", main), ("holder", holder_now)):
+                if xid is not None:
+                    print(f"     {name} 0x{xid:x}: {self.program.state(xid)}")
+            print(f"     keyboard: 0x{s.focus():x}, active: 0x{s.active():x}, desktop shown: "
+                  f"{bool(s.one(s.root, '_NET_SHOWING_DESKTOP'))}", flush=True)
         went = holder is not None and self.program.windows()[1] is None
         return went, verb == "activate"
 
-    def check(self, holder_went, activated):
+    def check(self, step, holder_went, activated):
         """Fails unless the rule holds within PATIENCE and still holds a moment later."""
+        if holder_went and step not in ENDS_A_HOLDER and self.program.process.poll() is None:
+            raise Failure("the holding window ended by itself")
         end = time.monotonic() + PATIENCE
         while True:
             what = broken(self.program, self.s, holder_went, activated)
@@ -368,7 +435,7 @@ class Walk:
             log(f"  {i + 1}. {step}")
             went, activated = self.do(step)
             try:
-                self.check(went, activated)
+                self.check(step, went, activated)
             except Failure as failure:
                 return str(failure), steps[:i + 1]
         return None
@@ -383,7 +450,7 @@ class Walk:
             print(f"  {len(steps)}. {step}", flush=True)
             went, activated = self.do(step)
             try:
-                self.check(went, activated)
+                self.check(step, went, activated)
             except Failure as failure:
                 return str(failure), steps
             if self.program.process.poll() is not None:
@@ -414,9 +481,48 @@ class Walk:
         return what, steps
 
 
+def xwayland(wm, runtime, log_path):
+    """The nested compositor's XWayland display and its authority file, once it has started."""
+    if wm == "kwin-wayland":  # its session script writes the environment KWin gives clients
+        try:
+            with open(os.path.join(runtime, "session.env")) as session:
+                env = dict(line.rstrip("\n").split("=", 1) for line in session if "=" in line)
+        except FileNotFoundError:
+            return None
+        return env.get("DISPLAY"), env.get("XAUTHORITY", "")
+    with open(log_path) as log:
+        said = re.findall(r"Using public X11 display (:[0-9]+)", log.read())
+    authority = [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth.")]
+    if not said or not authority:
+        return None
+    return said[-1], os.path.join(runtime, authority[0])
+
+
 def start_window_manager(wm):
-    log = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], f"{wm}.log"), "w")
-    process = subprocess.Popen(WINDOW_MANAGERS[wm], stdout=log, stderr=log)
+    runtime = os.environ["XDG_RUNTIME_DIR"]
+    log_path = os.path.join(runtime, f"{wm}.log")
+    log = open(log_path, "w")
+    command = list(WINDOW_MANAGERS[wm])
+    if wm == "kwin-wayland":
+        # A copy of the binary: the installed one carries a file capability a container may
+        # refuse. The session script tells the walk KWin's XWayland display.
+        os.makedirs(os.path.join(runtime, "bin"))
+        command[0] = shutil.copy(shutil.which(command[0]), os.path.join(runtime, "bin"))
+        command[1:1] = ["--x11-display", os.environ["DISPLAY"]]
+        command.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "kwin_session.sh"))
+    env = dict(os.environ)
+    if wm == "mutter-wayland":
+        env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = "1024x768"
+        if not headless_gnome.has_nested_mode():
+            command = [sys.executable, headless_gnome.__file__, "hand", runtime, "tuopora-walk",
+                       "1024x768"]
+    process = subprocess.Popen(command, stdout=log, stderr=log, env=env)
+    if wm.endswith("-wayland"):
+        display_and_authority = driver.wait_for(f"{wm}'s XWayland",
+                                                lambda: xwayland(wm, runtime, log_path))
+        os.environ["DISPLAY"], os.environ["XAUTHORITY"] = display_and_authority
+        if not os.environ["XAUTHORITY"]:
+            del os.environ["XAUTHORITY"]
     s = Screen()
     driver.wait_for(f"{wm} managing the screen",
                     lambda: s.one(s.root, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW))
@@ -434,11 +540,15 @@ def main():
     parser.add_argument("--steps", type=int, default=40)
     parser.add_argument("--shrink-seconds", type=float, default=120)
     parser.add_argument("--replay")
+    parser.add_argument("--verbose", action="store_true", help="the windows after each step")
     args = parser.parse_args()
     runtime = tempfile.mkdtemp()
     os.environ.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(runtime, "config"))
+    hand_env = dict(os.environ)  # the outer X server's input, before a compositor nests in it
     wm = start_window_manager(args.wm)
-    walk = Walk(args.wm, args.program)
+    headless = os.path.exists(os.path.join(runtime, "hand.in"))
+    walk = Walk(args.wm, args.program, Hand(hand_env, runtime if headless else None),
+                args.verbose)
     failures = 0
     try:
         if args.replay:
@@ -452,7 +562,7 @@ def main():
                 return 1
             print(f"walk ({args.wm}): the replay keeps the rule")
             return 0
-        for path in FOUND["all"] + FOUND.get(args.wm, []):
+        for path in FOUND["all"] + FOUND.get(args.wm.removesuffix("-wayland"), []):
             result = walk.play([step.strip() for step in path.split(";")], log=lambda _: None)
             if result is not None:
                 failures += 1
