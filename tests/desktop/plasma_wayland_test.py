@@ -203,7 +203,7 @@ def scenario(kwin, app):
         wait_for("Escape to close it", lambda: not about_window(app))
 
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
-    holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown a third time")
+    holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown after the quick ones")
     # Minimised by KWin, which gives the main window the keyboard: the About window is back at
     # once. A moment later the main window is activated as a task bar does: it stays there.
     kwin.run("about.minimized = true;")
