@@ -220,6 +220,10 @@ void Begin(QWidget* mainWindow, QWidget* about) {
   keeper->about = about;
   keeper->focusBefore = mainWindow->focusWidget();
   mainWindow->setEnabled(false);
+  // A Wayland compositor is told it is modal (xdg-dialog, from Qt 6.8): KWin 6 then brings it
+  // back with the main window, with the keyboard, where it left the keyboard on the main window
+  // and no request of the program's could move it.
+  if (platform::OnWayland()) about->setWindowModality(Qt::WindowModal);
   about->showNormal();
   about->raise();
   about->activateWindow();

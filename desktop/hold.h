@@ -11,7 +11,8 @@ namespace hold {
 
 // Disables `mainWindow` and shows `about` (the About window) with the keyboard, not minimised
 // as it may have been when it last went (on Wayland, minimising it closes it). The focus in the
-// main window is remembered, as disabling the window takes it away.
+// main window is remembered, as disabling the window takes it away. On Wayland the About window
+// is modal, so that a compositor that knows dialogs keeps it with the main window.
 void Begin(QWidget* mainWindow, QWidget* about);
 
 // Enables `mainWindow` again, the focus where it was; the About window is then hidden.

@@ -11,8 +11,8 @@ moment (it would draw a maximise button), then does what a user does to the wind
 KWin itself, by KWin scripts and its fake input: a click on the main window while the About
 window or a message box is shown leaves that window the keyboard, and Enter and Escape act
 there; minimised by KWin, it comes back with the keyboard (KWin 6 minimises the main window
-with a modal message box: then once a task bar activates the main window), and activating the
-main window as a task bar does keeps it there.
+with it, as Qt 6.8 tells KWin it is modal: then once a task bar activates the main window), and
+activating the main window as a task bar does keeps it there.
 Ends with a worked run and "Lopeta", exit 0. Run on an X server of 2000x1480 and inside a D-Bus
 session of its own, as ctest does:
     own_x_server -s "-screen 0 2000x1480x24" \
@@ -174,17 +174,27 @@ def scenario(kwin, app):
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown")
     fixed_for_kwin(kwin, "the About window", "about")
     # The main window minimised while the About window shows (the About window goes with it),
-    # then activated as a task bar does: the keyboard on a window that answers (KWin 5 left it
-    # on the greyed main window the first time the About window was shown in a run).
+    # then activated as a task bar does: under KWin 6 both back, the keyboard on the About
+    # window, which stays (before, KWin 6 left the keyboard on the greyed main window, and the
+    # About window ended by itself a second later). KWin 5, not told the About window is modal
+    # by Qt 6.4, may leave the keyboard on the main window the first time the About window was
+    # shown in a run: then the About window ends as its "OK" does, and the main window answers.
     kwin.run("main.minimized = true;")
     wait_for("the main window minimised", lambda: states(kwin)[1] == "main minimised true")
     kwin.run("main.minimized = false; activate(main);")
-    wait_for("then the main window activated: the About window with the keyboard, or gone and "
-             "the main window answering", lambda: active(app, pyatspi.ROLE_DIALOG) or (
-                 not about_window(app) and answering(app)), seconds=10)
-    if not about_window(app):
-        press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
-        holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown again")
+    if kwin.run('say(workspace.windowList ? "6" : "5");') == ["6"]:
+        # Qt 6.8 tells KWin 6 that the About window is modal (xdg-dialog).
+        holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "then the main window activated: the "
+                       "About window")
+        time.sleep(2)
+        holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "two seconds later: the About window still")
+    else:
+        wait_for("then the main window activated: the About window with the keyboard, or gone "
+                 "and the main window answering", lambda: active(app, pyatspi.ROLE_DIALOG) or (
+                     not about_window(app) and answering(app)), seconds=10)
+        if not about_window(app):
+            press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
+            holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown again")
     print("ok: the main window minimised and activated: the keyboard where it answers")
     click_main()
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the main window clicked: the About window")
@@ -204,12 +214,16 @@ def scenario(kwin, app):
 
     press(app, "Tietoja", pyatspi.ROLE_PUSH_BUTTON)
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "the About window shown after the quick ones")
-    # Minimised by KWin, which gives the main window the keyboard: the About window is back at
-    # once. A moment later the main window is activated as a task bar does: it stays there.
+    # Minimised by KWin: KWin 6, told it is modal, minimises the main window with it, where KWin
+    # 5 gave the main window the keyboard and the About window came back at once. A moment later
+    # the main window is activated as a task bar does: both are back, the keyboard on the About
+    # window.
     kwin.run("about.minimized = true;")
-    holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "minimised: the About window back at once")
+    wait_for("minimised: the About window back at once, or the program down as a whole",
+             lambda: active(app, pyatspi.ROLE_DIALOG) or states(kwin)[1:] == [
+                 "main minimised true", "about minimised true"])
     time.sleep(1)
-    kwin.run("activate(main);")
+    kwin.run("main.minimized = false; activate(main);")
     holds_keyboard(kwin, app, pyatspi.ROLE_DIALOG, "then the main window activated: the About "
                    "window")
     expect("KWin's view", states(kwin), ["active Tietoja", "main minimised false", "about minimised false"])
