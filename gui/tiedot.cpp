@@ -14,7 +14,7 @@ using form::MakeLabel;
 using look::Twips;
 
 Tiedot::Tiedot(QWidget* mainWindow) : mainWindow_(mainWindow) {
-  // A dialog, not modal: the main window disables itself while this one is shown.
+  // A dialog; the main window disables itself while this one is shown (hold::Begin).
   form::SetUpWindow(this, "Tiedot", "Tietoja", 2295, 2400, Qt::Dialog);
 
   Label1 = MakeLabel(this, "Label1", "Tuopora 1.3", Twips(120, 120, 2055, 255), Qt::AlignCenter);
@@ -31,7 +31,7 @@ Tiedot::Tiedot(QWidget* mainWindow) : mainWindow_(mainWindow) {
   Command1->setAutoDefault(true);  // Enter presses it when it has the focus
   connect(Command1, &QPushButton::clicked, this, &Tiedot::Command1_Click);
 
-  // Kept above the main window by the window manager, without being modal.
+  // Kept above the main window by the window manager.
   winId();
   windowHandle()->setTransientParent(mainWindow->windowHandle());
   hold::Pair(this, mainWindow, [this] { Command1_Click(); });
