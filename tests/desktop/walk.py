@@ -10,12 +10,12 @@ And whatever the steps, activating either window leaves the keyboard where it ca
 On a failure it prints the seed and the shortest sequence of steps it found that still fails;
 `--replay "STEP; STEP; ..."` plays a sequence again.
 
-    walk.py openbox|xfwm4|kwin|mutter|kwin-wayland|mutter-wayland PROGRAM [--seeds 1,2,3]
+    walk.py openbox|xfwm4|kwin|mutter|kwin-wayland|mutter-wayland|weston PROGRAM [--seeds 1,2,3]
             [--new-seed] [--steps N] [--seconds S] [--replay STEPS] [--verbose]
 
 Run on an X server and D-Bus session of its own (tests/own_x_server, dbus-run-session). Under
-kwin-wayland and mutter-wayland the compositor runs nested in that X server, filling it, and the
-program on its XWayland, as Plasma and GNOME run programs that speak X11: the walk watches the
+kwin-wayland, mutter-wayland and weston the compositor runs nested in that X server, filling it,
+and the program on its XWayland, as Plasma and GNOME run programs that speak X11: the walk watches the
 windows there, and its hand (keys, clicks) is the nested compositor's input, the outer server's.
 Where mutter no longer runs nested (mutter 49 on), it runs headless and its remote-desktop
 input is the hand (tests/desktop/headless_gnome.py).
@@ -55,7 +55,21 @@ WINDOW_MANAGERS = {
     "kwin-wayland": ["kwin_wayland", "--xwayland", "--socket", "tuopora-walk", "--width", "1024",
                      "--height", "768", "--no-lockscreen", "--exit-with-session"],
     "mutter-wayland": ["mutter", "--nested", "--wayland", "--wayland-display=tuopora-walk"],
+    "weston": ["weston", "--backend=x11-backend.so", "--width=1024", "--height=768",
+               "--socket=tuopora-walk", "--xwayland"],
 }
+# weston's shell as a user has it, without the panel and the animations that would only slow the
+# walk down.
+WESTON_INI = """[core]
+idle-time=0
+[shell]
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+"""
 # Each window manager's own keys that act on the active window or the workspaces.
 OWN_KEYS = {
     "openbox": ["shift+alt+Right", "ctrl+alt+Right", "ctrl+alt+Left"],
@@ -64,6 +78,12 @@ OWN_KEYS = {
     "mutter": ["super+h", "super+shift+Page_Down", "super+Page_Down", "super+Page_Up"],
 }
 OWN_KEYS["kwin-wayland"], OWN_KEYS["mutter-wayland"] = OWN_KEYS["kwin"], OWN_KEYS["mutter"]
+# weston's window switcher, maximise and full screen.
+OWN_KEYS["weston"] = ["super+Tab", "super+shift+m", "super+shift+f"]
+# Steps a user cannot take there. weston's window manager has no task bar and puts no minimise
+# button on an X window's frame; weston 14 hides a window a pager asks to minimise without
+# marking it minimised (its WM_STATE stays normal), and nothing brings it back.
+NOT_OFFERED = {"weston": {"minimise"}}
 # Paths walks have found, replayed first on every run: each once left a window frozen or nothing
 # on screen under some window manager.
 FOUND = {
@@ -140,7 +160,23 @@ class Screen:
         return self.d.create_resource_object("window", xid)
 
     def managed(self):
-        return self.cardinals(self.root, "_NET_CLIENT_LIST", Xatom.WINDOW) or []
+        listed = self.cardinals(self.root, "_NET_CLIENT_LIST", Xatom.WINDOW)
+        return listed if listed is not None else self.with_wm_state()
+
+    def with_wm_state(self):
+        """The windows the window manager manages where it keeps no list of them (weston): the
+        top-level windows and those it framed, that it has marked normal or minimised."""
+        found = []
+        try:
+            tops = self.root.query_tree().children
+            for top in tops:
+                for w in [top] + list(top.query_tree().children):
+                    state = self.cardinals(w, "WM_STATE", self.atom("WM_STATE"))
+                    if state and state[0] in (1, 3):
+                        found.append(w.id)
+        except error.XError:  # a window gone while looked at: the next look finds the rest
+            pass
+        return found
 
     def current_desktop(self):
         return self.one(self.root, "_NET_CURRENT_DESKTOP") or 0
@@ -209,14 +245,16 @@ class Program:
                                        n.getRole() == pyatspi.ROLE_FRAME)
         return frame is not None and frame.getState().contains(pyatspi.STATE_ENABLED)
 
-    def box_ok(self):
-        """Where the message box's OK is on the screen, if a box shows."""
+    def box_ok(self, box):
+        """Where the message box's OK is on the screen, if a box shows: found in the box's X
+        window, since Qt may not know where a window manager put it (weston tells no place)."""
         for node in self.app:
             if node is not None and node.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
                 ok = driver.descendant(node, "OK", pyatspi.ROLE_PUSH_BUTTON)
                 if ok is not None and node.name != "Tietoja":
                     e = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                    return e.x + e.width // 2, e.y + e.height // 2
+                    d = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    return self.s.at(box, (e.x - d.x + e.width // 2, e.y - d.y + e.height // 2))
         return None
 
 
@@ -296,10 +334,12 @@ class Walk:
             self.stop()
         env = driver.program_env(os.environ)
         env.pop("WAYLAND_DISPLAY", None)
-        if self.wm.endswith("-wayland"):  # as the desktop starts a program that speaks X11
+        if self.wm.endswith("-wayland") or self.wm == "weston":  # as a desktop starts a program
+            # that speaks X11
             env.update(WAYLAND_DISPLAY="tuopora-walk", XDG_SESSION_TYPE="wayland",
                        QT_QPA_PLATFORM="xcb",
-                       XDG_CURRENT_DESKTOP="KDE" if self.wm.startswith("kwin") else "GNOME")
+                       XDG_CURRENT_DESKTOP={"kwin-wayland": "KDE", "mutter-wayland": "GNOME",
+                                            "weston": "weston"}[self.wm])
         process, app = driver.start(self.binary, env)
         self.program = Program(self.s, process, app)
         driver.wait_for("the main window", lambda: self.program.windows()[0] and
@@ -326,7 +366,14 @@ class Walk:
         self.hand("key", "--clearmodifiers", keys)
 
     def click(self, where):
-        self.hand("mousemove", str(where[0]), str(where[1]), "click", "1")
+        x, y = where
+        if self.wm == "weston":
+            # weston's X11 backend moves its pointer by how far the X pointer moved: pinned to the
+            # top left first, then moved within the target last, where weston 14 on tells the
+            # place (as wayland_test does).
+            self.hand("mousemove", "1023", "767", "sleep", "0.1", "mousemove", "0", "0", "sleep",
+                      "0.1", "mousemove", str(x + 1), str(y), "sleep", "0.1")
+        self.hand("mousemove", str(x), str(y), "click", "1")
 
     def click_in(self, xid, point):
         self.click(self.s.at(xid, point))
@@ -351,7 +398,7 @@ class Walk:
                 steps.append("press holder's OK")
         elif m is not None and m["viewable"]:
             steps += ["press Tietoja", "press OK"]
-        return steps
+        return [step for step in steps if step.split()[0] not in NOT_OFFERED.get(self.wm, ())]
 
     def do(self, step):
         """Does one step; says whether the holding window went and whether a window was
@@ -391,7 +438,7 @@ class Walk:
             if name == "Tietoja":
                 self.click_in(holder, ABOUT_OK)
             else:
-                where = self.program.box_ok()
+                where = self.program.box_ok(holder)
                 if where is not None:
                     self.click(where)
         elif step in ("press Tietoja", "press OK"):
@@ -490,6 +537,10 @@ def xwayland(wm, runtime, log_path):
         except FileNotFoundError:
             return None
         return env.get("DISPLAY"), env.get("XAUTHORITY", "")
+    if wm == "weston":  # its XWayland asks for no authority
+        with open(log_path) as log:
+            said = re.findall(r"xserver listening on display (:[0-9]+)", log.read())
+        return (said[-1], "") if said else None
     with open(log_path) as log:
         said = re.findall(r"Using public X11 display (:[0-9]+)", log.read())
     authority = [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth.")]
@@ -511,13 +562,17 @@ def start_window_manager(wm):
         command[1:1] = ["--x11-display", os.environ["DISPLAY"]]
         command.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "kwin_session.sh"))
     env = dict(os.environ)
+    if wm == "weston":
+        with open(os.path.join(runtime, "weston.ini"), "w") as ini:
+            ini.write(WESTON_INI)
+        command += [f"--config={os.path.join(runtime, 'weston.ini')}", f"--log={log_path}"]
     if wm == "mutter-wayland":
         env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = "1024x768"
         if not headless_gnome.has_nested_mode():
             command = [sys.executable, headless_gnome.__file__, "hand", runtime, "tuopora-walk",
                        "1024x768"]
     process = subprocess.Popen(command, stdout=log, stderr=log, env=env)
-    if wm.endswith("-wayland"):
+    if wm.endswith("-wayland") or wm == "weston":
         display_and_authority = driver.wait_for(f"{wm}'s XWayland",
                                                 lambda: xwayland(wm, runtime, log_path))
         os.environ["DISPLAY"], os.environ["XAUTHORITY"] = display_and_authority
@@ -563,6 +618,9 @@ def main():
             print(f"walk ({args.wm}): the replay keeps the rule")
             return 0
         for path in FOUND["all"] + FOUND.get(args.wm.removesuffix("-wayland"), []):
+            if any(step.split()[0] in NOT_OFFERED.get(args.wm, ()) for step in path.split("; ")):
+                print(f"walk ({args.wm}): not offered there: \"{path}\"")
+                continue
             result = walk.play([step.strip() for step in path.split(";")], log=lambda _: None)
             if result is not None:
                 failures += 1
