@@ -19,6 +19,25 @@ MAIN_SIZE, ABOUT_SIZE = (441, 289), (153, 160)  # the windows' insides at scale 
 WIDTH, HEIGHT = 1000, 740  # the screen of the Wayland compositors' tests (ctest gives Xvfb's)
 
 
+# weston's configuration, its shell with neither panel, lock nor animations, in the background
+# colour given: a desktop that shows only the program's windows, at once.
+def weston_ini(background):
+    return f"""[core]
+idle-time=0
+[input-method]
+path=
+[shell]
+background-image=
+background-color=0xff{background[0]:02x}{background[1]:02x}{background[2]:02x}
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+"""
+
+
 SHARP_TEXT_EDGES = 4000  # sharp_edges() inside the main window at 200 %, its text drawn sharp
 
 

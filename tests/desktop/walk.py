@@ -58,18 +58,6 @@ WINDOW_MANAGERS = {
     "weston": ["weston", "--backend=x11-backend.so", "--width=1024", "--height=768",
                "--socket=tuopora-walk", "--xwayland"],
 }
-# weston's shell as a user has it, without the panel and the animations that would only slow the
-# walk down.
-WESTON_INI = """[core]
-idle-time=0
-[shell]
-panel-position=none
-locking=false
-animation=none
-close-animation=none
-startup-animation=none
-focus-animation=none
-"""
 # Each window manager's own keys that act on the active window or the workspaces.
 OWN_KEYS = {
     "openbox": ["shift+alt+Right", "ctrl+alt+Right", "ctrl+alt+Left"],
@@ -564,7 +552,7 @@ def start_window_manager(wm):
     env = dict(os.environ)
     if wm == "weston":
         with open(os.path.join(runtime, "weston.ini"), "w") as ini:
-            ini.write(WESTON_INI)
+            ini.write(driver.weston_ini((0x20, 0x40, 0x60)))
         command += [f"--config={os.path.join(runtime, 'weston.ini')}", f"--log={log_path}"]
     if wm == "mutter-wayland":
         env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = "1024x768"

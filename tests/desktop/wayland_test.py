@@ -29,25 +29,12 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # driver
 from driver import (ABOUT_SIZE, HEIGHT, MAIN_SIZE, WIDTH, about_window, active, close_message_box,  # noqa: E402
                     compositor_session, expect, expect_running, fixed, message_box, press,
-                    program_env, run, screenshot, start, wait_for, window_size, x_geometry,
-                    worked_run_and_quit)
+                    program_env, run, screenshot, start, wait_for, weston_ini, window_size,
+                    x_geometry, worked_run_and_quit)
 
 
 BACKGROUND = (0x20, 0x40, 0x60)
-WESTON_INI = f"""[core]
-idle-time=0
-[input-method]
-path=
-[shell]
-background-image=
-background-color=0xff{BACKGROUND[0]:02x}{BACKGROUND[1]:02x}{BACKGROUND[2]:02x}
-panel-position=none
-locking=false
-animation=none
-close-animation=none
-startup-animation=none
-focus-animation=none
-"""
+WESTON_INI = weston_ini(BACKGROUND)
 
 
 def point(x, y):
