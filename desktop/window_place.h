@@ -21,7 +21,8 @@ Place Of(const QWidget* window);
 // The workspace the user sees, if known.
 std::optional<unsigned> CurrentWorkspace();
 
-// Whether the window manager names no window as active (the keyboard is nobody's).
+// Whether the window manager names no window as active, or one it does not manage (the
+// keyboard is nobody's).
 bool NoneActive();
 
 // Whether the window manager names `window` as the active one.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "desktop/x11/atom.h"
@@ -29,7 +30,8 @@ class Watcher : public QAbstractNativeEventFilter {
         shaded_(x11::Intern(connection, "_NET_WM_STATE_SHADED")),
         desktop_(x11::Intern(connection, "_NET_WM_DESKTOP")),
         current_(x11::Intern(connection, "_NET_CURRENT_DESKTOP")),
-        active_(x11::Intern(connection, "_NET_ACTIVE_WINDOW")) {}
+        active_(x11::Intern(connection, "_NET_ACTIVE_WINDOW")),
+        clients_(x11::Intern(connection, "_NET_CLIENT_LIST")) {}
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
@@ -42,14 +44,16 @@ class Watcher : public QAbstractNativeEventFilter {
     return false;
   }
 
-  std::vector<uint32_t> Read(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+  std::vector<uint32_t> Read(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                             uint32_t most = 32) {
     const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection_, 0, window, property, type, 0, 32);
+        xcb_get_property(connection_, 0, window, property, type, 0, most);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
     std::vector<uint32_t> values;
     if (reply != nullptr && reply->format == 32) {
-      const auto* begin = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-      values.assign(begin, begin + xcb_get_property_value_length(reply) / 4);
+      // Copied, not assigned from a range: GCC 14 then warns falsely of freeing a bad pointer.
+      values.resize(xcb_get_property_value_length(reply) / 4);
+      std::memcpy(values.data(), xcb_get_property_value(reply), values.size() * 4);
     }
     std::free(reply);
     return values;
@@ -72,6 +76,16 @@ class Watcher : public QAbstractNativeEventFilter {
   xcb_window_t ActiveWindow() {
     const std::vector<uint32_t> active = Read(root_, active_, XCB_ATOM_WINDOW);
     return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : active[0];
+  }
+
+  // None active, or one the window manager does not list among the windows it manages (where
+  // it keeps a list): mutter 48 names a window of its own, off screen, once the window it had
+  // activated went to another workspace and came back. No program's window has the keyboard.
+  bool NoneActive() {
+    const xcb_window_t active = ActiveWindow();
+    if (active == XCB_WINDOW_NONE) return true;
+    const std::vector<uint32_t> clients = Read(root_, clients_, XCB_ATOM_WINDOW, 4096);
+    return !clients.empty() && std::ranges::find(clients, active) == clients.end();
   }
 
   // A request as a pager sends it (its source, 2, in `data`); the window manager decides.
@@ -102,7 +116,7 @@ class Watcher : public QAbstractNativeEventFilter {
   };
   xcb_connection_t* connection_;
   xcb_window_t root_;
-  xcb_atom_t state_, shaded_, desktop_, current_, active_;
+  xcb_atom_t state_, shaded_, desktop_, current_, active_, clients_;
   std::vector<Watching> watching_;
 };
 
@@ -136,7 +150,7 @@ std::optional<unsigned> CurrentWorkspace() {
 
 bool NoneActive() {
   Watcher* watcher = TheWatcher();
-  return watcher != nullptr && watcher->ActiveWindow() == XCB_WINDOW_NONE;
+  return watcher != nullptr && watcher->NoneActive();
 }
 
 bool Active(const QWidget* window) {

@@ -81,6 +81,9 @@ FOUND = {
             "press OK; show desktop; close holder"],  # xfwm4: the main window left down
     "xfwm4": ["press Tietoja; key ctrl+alt+End; switch workspace"],  # the keyboard nobody's
     "kwin": ["press OK; key ctrl+F2"],  # the keyboard nobody's after a workspace switch
+    # mutter 48: the keyboard on mutter's own window once both windows went away and came back
+    "mutter": ["press Tietoja; shade holder; move holder; key Return; key super+shift+Page_Down; "
+               "move holder"],
 }
 
 
