@@ -369,6 +369,20 @@ class Walk:
     def click_in(self, xid, point):
         self.click(self.s.at(xid, point))
 
+    def on_main(self, main, holder):
+        """A point of the main window that the holding window's frame, its close button among it,
+        does not cover: weston places a dialog where it likes, and places it again."""
+        points = [(220, 40), (400, 40), (30, 150), (400, 250)]
+        if holder is not None:
+            left, top = self.s.at(holder, (0, 0))
+            size = self.s.window(holder).get_geometry()
+
+            def covered(x, y):
+                return left - 20 <= x < left + size.width + 20 and \
+                    top - 50 <= y < top + size.height + 20
+            points = [p for p in points if not covered(*self.s.at(main, p))] or points
+        return self.s.at(main, points[0])
+
     def choices(self):
         """The steps open to a user now."""
         main, holder = self.program.windows()
@@ -419,7 +433,7 @@ class Walk:
         elif verb == "shade":
             s.send(s.window(target), "_NET_WM_STATE", [2, s.atom("_NET_WM_STATE_SHADED"), 0, 2])
         elif verb == "click":
-            self.click_in(target, (10, 10) if target == holder else (220, 40))
+            self.click(s.at(holder, (10, 10)) if target == holder else self.on_main(main, holder))
         elif verb == "close":
             s.send(s.window(target), "_NET_CLOSE_WINDOW", [s.now(), 2])
         elif step == "press holder's OK":
