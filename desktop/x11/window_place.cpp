@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "desktop/x11/atom.h"
@@ -53,7 +52,8 @@ class Watcher : public QAbstractNativeEventFilter {
     if (reply != nullptr && reply->format == 32) {
       // Copied, not assigned from a range: GCC 14 then warns falsely of freeing a bad pointer.
       values.resize(xcb_get_property_value_length(reply) / 4);
-      std::memcpy(values.data(), xcb_get_property_value(reply), values.size() * 4);
+      std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(reply)), values.size(),
+                  values.begin());
     }
     std::free(reply);
     return values;
