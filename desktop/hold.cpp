@@ -18,11 +18,13 @@ namespace {
 
 // As the native window has it: Qt 6.8 tells the widget later than the window, whose change is
 // what the keeper hears. Not on Wayland, where Qt never hears of a restore and the native window
-// stays minimised once Qt's title bar has minimised it; the widget's state is shown anew.
+// stays minimised once Qt's title bar has minimised it; the widget's state is shown anew. Or as
+// the window manager has it, where it told Qt otherwise (KWin 5 unrolling a minimised window).
 bool Minimised(const QWidget* window) {
   const QWindow* native = window->windowHandle();
   const bool nativeKnows = native != nullptr && !platform::OnWayland();
-  return (nativeKnows ? native->windowStates() : window->windowState()) & Qt::WindowMinimized;
+  return (nativeKnows ? native->windowStates() : window->windowState()) & Qt::WindowMinimized ||
+         window_place::Of(window).minimised;
 }
 
 void Restore(QWidget* window) {
@@ -199,12 +201,14 @@ class Keeper : public QObject {
   // left where the user is not.
   void BringBackMain() {
     if (Holder() != nullptr || !main_->isVisible()) return;
-    Restore(main_);
+    // Moved before it is restored: KWin 6 takes the user to the workspace of a window restored
+    // elsewhere, and the move that followed took the main window away from there.
     const window_place::Place place = window_place::Of(main_);
-    if (place.rolledUp) window_place::Unroll(main_);
     const std::optional<unsigned> current = window_place::CurrentWorkspace();
     if (current && place.workspace && place.workspace != current)
       window_place::MoveTo(main_, *current);
+    Restore(main_);
+    if (place.rolledUp) window_place::Unroll(main_);
     main_->raise();
     main_->activateWindow();
   }

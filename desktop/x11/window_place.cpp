@@ -27,6 +27,7 @@ class Watcher : public QAbstractNativeEventFilter {
         root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
         state_(x11::Intern(connection, "_NET_WM_STATE")),
         shaded_(x11::Intern(connection, "_NET_WM_STATE_SHADED")),
+        hidden_(x11::Intern(connection, "_NET_WM_STATE_HIDDEN")),
         desktop_(x11::Intern(connection, "_NET_WM_DESKTOP")),
         current_(x11::Intern(connection, "_NET_CURRENT_DESKTOP")),
         active_(x11::Intern(connection, "_NET_ACTIVE_WINDOW")),
@@ -61,8 +62,14 @@ class Watcher : public QAbstractNativeEventFilter {
 
   Place Of(xcb_window_t window) {
     Place place;
-    for (const uint32_t state : Read(window, state_, XCB_ATOM_ATOM))
+    bool hidden = false;
+    for (const uint32_t state : Read(window, state_, XCB_ATOM_ATOM)) {
       place.rolledUp = place.rolledUp || state == shaded_;
+      hidden = hidden || state == hidden_;
+    }
+    // Qt reads WM_STATE, which KWin 5 sets to normal when it unrolls a minimised window that it
+    // keeps hidden. A rolled-up window may be hidden too, and is not minimised.
+    place.minimised = hidden && !place.rolledUp;
     const std::vector<uint32_t> desktop = Read(window, desktop_, XCB_ATOM_CARDINAL);
     if (!desktop.empty() && desktop[0] != 0xFFFFFFFF) place.workspace = desktop[0];
     return place;
@@ -116,7 +123,7 @@ class Watcher : public QAbstractNativeEventFilter {
   };
   xcb_connection_t* connection_;
   xcb_window_t root_;
-  xcb_atom_t state_, shaded_, desktop_, current_, active_, clients_;
+  xcb_atom_t state_, shaded_, hidden_, desktop_, current_, active_, clients_;
   std::vector<Watching> watching_;
 };
 

@@ -80,7 +80,13 @@ FOUND = {
             "press OK; minimise main; press holder's OK",  # KWin: the main window left down
             "press OK; show desktop; close holder"],  # xfwm4: the main window left down
     "xfwm4": ["press Tietoja; key ctrl+alt+End; switch workspace"],  # the keyboard nobody's
-    "kwin": ["press OK; key ctrl+F2"],  # the keyboard nobody's after a workspace switch
+    "kwin": ["press OK; key ctrl+F2",  # the keyboard nobody's after a workspace switch
+             # KWin 5: the main window minimised, unrolled, told restored; the box's OK left it down
+             "press Tietoja; minimise main; shade main; shade main; key ctrl+F2; "
+             "press holder's OK",
+             # KWin 6: restored from another workspace, the main window was moved away from it
+             "press Tietoja; shade holder; move holder; shade main; shade holder; "
+             "switch workspace; minimise holder; hide desktop; close holder"],
     # mutter 48: the keyboard on mutter's own window once both windows went away and came back
     "mutter": ["press Tietoja; shade holder; move holder; key Return; key super+shift+Page_Down; "
                "move holder"],
