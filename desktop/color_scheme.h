@@ -10,11 +10,11 @@ namespace color_scheme {
 
 enum class Preference { None, Light, Dark };
 
-// Calls `changed` once the desktop's preference is known (after start-up: it is asked without
-// waiting) and again each time the user switches, for as long as `context` lives. Not called
-// where the desktop states no preference: its own colours are then the windows' guide. On Linux
-// the desktop portal's appearance setting (GNOME, KDE Plasma and others keep it), on Windows
-// the apps' light or dark mode.
+// Calls `changed` once the desktop's preference is known (before it returns where a running
+// portal answers within 100 ms, else once the portal answers) and again each time the user
+// switches, for as long as `context` lives. Not called where the desktop states no preference:
+// its own colours are then the windows' guide. On Linux the desktop portal's appearance setting
+// (GNOME, KDE Plasma and others keep it), on Windows the apps' light or dark mode.
 void Follow(QObject* context, std::function<void(Preference)> changed);
 
 }  // namespace color_scheme
