@@ -18,13 +18,21 @@ namespace {
 
 // As the native window has it: Qt 6.8 tells the widget later than the window, whose change is
 // what the keeper hears. Not on Wayland, where Qt never hears of a restore and the native window
-// stays minimised once Qt's title bar has minimised it; the widget's state is shown anew. Or as
-// the window manager has it, where it told Qt otherwise (KWin 5 unrolling a minimised window).
-bool Minimised(const QWidget* window) {
+// stays minimised once Qt's title bar has minimised it; the widget's state is shown anew.
+bool QtTakesForMinimised(const QWidget* window) {
   const QWindow* native = window->windowHandle();
   const bool nativeKnows = native != nullptr && !platform::OnWayland();
-  return (nativeKnows ? native->windowStates() : window->windowState()) & Qt::WindowMinimized ||
-         window_place::Of(window).minimised;
+  return (nativeKnows ? native->windowStates() : window->windowState()) & Qt::WindowMinimized;
+}
+
+// Qt reads a window's WM_STATE, which KWin sets to minimised for a window it rolls up, and KWin 5
+// to restored for a minimised window it unrolls; the window manager marks a minimised window
+// hidden, and mutter a rolled-up one too. So a rolled-up window is minimised only where both say
+// so, any other where either does.
+bool Minimised(const QWidget* window) {
+  const window_place::Place place = window_place::Of(window);
+  return place.rolledUp ? QtTakesForMinimised(window) && place.hidden
+                        : QtTakesForMinimised(window) || place.hidden;
 }
 
 void Restore(QWidget* window) {

@@ -13,7 +13,7 @@ namespace window_place {
 
 struct Place {
   bool rolledUp = false;              // shaded: only the title bar shows
-  bool minimised = false;             // hidden by the window manager, not rolled up
+  bool hidden = false;                // minimised, or (mutter) rolled up
   std::optional<unsigned> workspace;  // none: on every workspace, or not known
 };
 

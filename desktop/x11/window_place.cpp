@@ -62,14 +62,10 @@ class Watcher : public QAbstractNativeEventFilter {
 
   Place Of(xcb_window_t window) {
     Place place;
-    bool hidden = false;
     for (const uint32_t state : Read(window, state_, XCB_ATOM_ATOM)) {
       place.rolledUp = place.rolledUp || state == shaded_;
-      hidden = hidden || state == hidden_;
+      place.hidden = place.hidden || state == hidden_;
     }
-    // Qt reads WM_STATE, which KWin 5 sets to normal when it unrolls a minimised window that it
-    // keeps hidden. A rolled-up window may be hidden too, and is not minimised.
-    place.minimised = hidden && !place.rolledUp;
     const std::vector<uint32_t> desktop = Read(window, desktop_, XCB_ATOM_CARDINAL);
     if (!desktop.empty() && desktop[0] != 0xFFFFFFFF) place.workspace = desktop[0];
     return place;

@@ -86,7 +86,9 @@ FOUND = {
              "press holder's OK",
              # KWin 6: restored from another workspace, the main window was moved away from it
              "press Tietoja; shade holder; move holder; shade main; shade holder; "
-             "switch workspace; minimise holder; hide desktop; close holder"],
+             "switch workspace; minimise holder; hide desktop; close holder",
+             # KWin 6: the main window rolled up taken for minimised, the keyboard left on it
+             "press Tietoja; shade main; key alt+Tab"],
     # mutter 48: the keyboard on mutter's own window once both windows went away and came back
     "mutter": ["press Tietoja; shade holder; move holder; key Return; key super+shift+Page_Down; "
                "move holder"],
