@@ -394,7 +394,7 @@ class Walk:
     def choices(self):
         """The steps open to a user now."""
         main, holder = self.program.windows()
-        s, p = self.s, self.program
+        p = self.program
         m = p.state(main) if main else None
         h = p.state(holder) if holder else None
         steps = ["key Escape", "key Return", "key alt+Tab", "show desktop", "hide desktop",
