@@ -217,6 +217,8 @@ class Keeper : public QObject {
       window_place::MoveTo(main_, *current);
     Restore(main_);
     if (place.rolledUp) window_place::Unroll(main_);
+    // As a pager asks: with the desktop shown, mutter refuses the program's own activation.
+    window_place::Activate(main_);
     main_->raise();
     main_->activateWindow();
   }

@@ -29,9 +29,11 @@ bool NoneActive();
 // Whether the window manager names `window` as the active one.
 bool Active(const QWidget* window);
 
-// Asks the window manager, as a pager does, to unroll the window or move it to a workspace.
+// Asks the window manager, as a pager does, to unroll the window, move it to a workspace, or
+// activate it (restored, and the desktop no longer shown).
 void Unroll(const QWidget* window);
 void MoveTo(const QWidget* window, unsigned workspace);
+void Activate(const QWidget* window);
 
 // Calls `changed` after the window manager rolls up, unrolls or moves any window, switches the
 // workspace or activates a window, for as long as `context` lives.

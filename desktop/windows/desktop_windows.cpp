@@ -104,6 +104,7 @@ bool Active(const QWidget*) {
 }
 void Unroll(const QWidget*) {}
 void MoveTo(const QWidget*, unsigned) {}
+void Activate(const QWidget*) {}
 void Watch(QObject*, std::function<void()>) {}
 
 }  // namespace window_place

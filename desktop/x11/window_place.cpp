@@ -107,6 +107,7 @@ class Watcher : public QAbstractNativeEventFilter {
 
   void Unroll(xcb_window_t window) { Ask(window, state_, {0 /* remove */, shaded_, 0, 2}); }
   void MoveTo(xcb_window_t window, uint32_t desktop) { Ask(window, desktop_, {desktop, 2, 0, 0}); }
+  void Activate(xcb_window_t window) { Ask(window, active_, {2, XCB_CURRENT_TIME, 0, 0}); }
 
   void Add(QObject* context, std::function<void()> changed) {
     watching_.push_back({context, std::move(changed)});
@@ -169,6 +170,11 @@ void Unroll(const QWidget* window) {
 void MoveTo(const QWidget* window, unsigned workspace) {
   if (Watcher* watcher = TheWatcher(); watcher != nullptr && Id(window) != 0)
     watcher->MoveTo(Id(window), workspace);
+}
+
+void Activate(const QWidget* window) {
+  if (Watcher* watcher = TheWatcher(); watcher != nullptr && Id(window) != 0)
+    watcher->Activate(Id(window));
 }
 
 void Watch(QObject* context, std::function<void()> changed) {

@@ -78,7 +78,8 @@ FOUND = {
     "all": ["press Tietoja; shade holder",  # xfwm4: rolled up, the main window greyed
             "press OK; move holder; press holder's OK",  # xfwm4: nothing left on the workspace
             "press OK; minimise main; press holder's OK",  # KWin: the main window left down
-            "press OK; show desktop; close holder"],  # xfwm4: the main window left down
+            "press OK; show desktop; close holder",  # xfwm4: the main window left down
+            "press Tietoja; show desktop; key Escape"],  # mutter: the main window left hidden
     "xfwm4": ["press Tietoja; key ctrl+alt+End; switch workspace"],  # the keyboard nobody's
     "kwin": ["press OK; key ctrl+F2",  # the keyboard nobody's after a workspace switch
              # KWin 5: the main window minimised, unrolled, told restored; the box's OK left it down
