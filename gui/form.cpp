@@ -1,6 +1,7 @@
 #include "gui/form.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -38,7 +39,14 @@ QLabel* MakeLabel(QWidget* container, const char* name, const QString& text, con
 
 QLineEdit* MakeTextBox(QWidget* container, const char* name, const QRect& box,
                        const QString& text) {
-  auto* textBox = Place<QLineEdit>(container, name, box);
+  // A text box lays out its empty text in the application's font as it is made, before it takes
+  // its own. Made while the application's font is the form's, it loads no font the form does not
+  // use before the first frame: the desktop's took 7 ms, looked up among its fallbacks.
+  const QFont desktops = QGuiApplication::font();
+  QGuiApplication::setFont(look::OrdinaryFont());
+  auto* made = new QLineEdit(container);
+  QGuiApplication::setFont(desktops);
+  auto* textBox = Placed(made, name, box, look::OrdinaryFont());
   textBox->setAlignment(Qt::AlignCenter);
   textBox->setText(text);
   return textBox;

@@ -23,13 +23,17 @@ void SetUpWindow(QWidget* window, const char* name, const QString& title, int wi
 // A frame's bold caption font must not pass down to what the frame holds, so every control
 // gets its font set.
 template <typename Control>
-Control* Place(QWidget* container, const char* name, const QRect& box,
-               const QFont& font = look::OrdinaryFont()) {
-  auto* control = new Control(container);
+Control* Placed(Control* control, const char* name, const QRect& box, const QFont& font) {
   control->setObjectName(name);
   control->setGeometry(box);
   control->setFont(font);
   return control;
+}
+
+template <typename Control>
+Control* Place(QWidget* container, const char* name, const QRect& box,
+               const QFont& font = look::OrdinaryFont()) {
+  return Placed(new Control(container), name, box, font);
 }
 
 template <typename Button>

@@ -191,6 +191,22 @@ class LookTest : public QObject {
     }
   }
 
+  // The main window is made while the form's font is the application's; message boxes and
+  // tooltips, made later, are in the desktop's font again.
+  void desktopsFontKeptForWhatFollows() {
+    const QFont before = QGuiApplication::font();
+    QFont desktops = before;
+    desktops.setPointSize(desktops.pointSize() + 3);  // told apart from any form font
+    QGuiApplication::setFont(desktops);
+    {
+      Muunin window;
+      QCOMPARE(window.findChild<QLineEdit*>("Paino")->font(), look::OrdinaryFont());
+    }
+    const QFont after = QGuiApplication::font();
+    QGuiApplication::setFont(before);
+    QCOMPARE(after, desktops);
+  }
+
   void fontsAreTheFormsSizes() {
     if (!SubstituteFamily().isEmpty()) QSKIP("the preferred family is hidden in this row");
     // The family really is there, not a substitute the font system picked. Wine has no
