@@ -10,8 +10,8 @@ namespace color_scheme {
 
 enum class Preference { None, Light, Dark };
 
-// Calls `changed` once the desktop's preference is known (before it returns where a running
-// portal answers within 100 ms, else once the portal answers) and again each time the user
+// Calls `changed` once the desktop's preference is known (before the first window shows where a
+// running portal answers within 100 ms, else once the portal answers) and again each time the user
 // switches, for as long as `context` lives. Not called where the desktop states no preference:
 // its own colours are then the windows' guide. On Linux the desktop portal's appearance setting
 // (GNOME, KDE Plasma and others keep it), on Windows the apps' light or dark mode.

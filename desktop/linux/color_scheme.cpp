@@ -1,7 +1,7 @@
 // The desktop portal's "org.freedesktop.appearance" "color-scheme": 0 no preference, 1 dark,
 // 2 light. GNOME keeps it from its Style setting, KDE Plasma from its colour scheme. A running
-// portal is waited for as the program starts, one still starting is not; news of a change comes
-// as a signal. Where the portal states no
+// portal is asked as the program starts and waited for as its first window shows, one still
+// starting is not waited for; news of a change comes as a signal. Where the portal states no
 // preference, on X11 the GTK theme that the settings manager names (Xfce's Appearance, whose dark
 // themes are named so: "Adwaita-dark", "Greybird-dark") decides.
 #include <QDBusConnection>
@@ -9,8 +9,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QList>
 #include <QObject>
+#include <QWindow>
 #include <utility>
 
 #include "desktop/color_scheme.h"
@@ -56,6 +59,19 @@ class Listener : public QObject {
     Tell();
   }
 
+  // A running portal answers within a millisecond, while the first window is made: waited for
+  // as that window shows, its answer colours the first frame, and the title bars Qt draws on
+  // Wayland, which keep the colours they were made with. One that must first be started is not
+  // waited for: its answer comes later.
+  void Ask(const QDBusConnection& bus, const QDBusMessage& read) {
+    bus_ = bus;
+    read_ = read;
+    asked_ = bus.asyncCall(read, kWaitForRunningPortalMs);
+    auto* watcher = new QDBusPendingCallWatcher(asked_, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this] { Answered(); });
+    qApp->installEventFilter(this);
+  }
+
   // The portal's preference; where it states none, a GTK theme named dark asks for dark. Qt,
   // where it draws with GTK's theme (Xfce), takes that theme's colours only as it starts: once the
   // user has chosen another theme, one not named dark asks for light.
@@ -79,11 +95,40 @@ class Listener : public QObject {
       FromPortal(Portals(arguments[2]));
   }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWindowType() && !answered_) {
+      asked_.waitForFinished();
+      Answered();
+    }
+    return false;
+  }
+
  private:
+  void Answered() {
+    if (std::exchange(answered_, true)) return;
+    qApp->removeEventFilter(this);
+    const QDBusPendingReply<QVariant> reply = asked_;
+    if (!reply.isError()) {
+      FromPortal(Portals(reply.value()));
+    } else if (reply.error().name() == "org.freedesktop.DBus.Error.NoReply") {
+      auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(read_), this);
+      connect(watcher, &QDBusPendingCallWatcher::finished, this,
+              [this](QDBusPendingCallWatcher* call) {
+                const QDBusPendingReply<QVariant> later = *call;
+                if (!later.isError()) FromPortal(Portals(later.value()));
+              });
+    }
+  }
+
   std::function<void(Preference)> changed_;
   const QString startingTheme_;
   Preference portal_ = Preference::None;
   Preference told_ = Preference::None;  // as the program started: the desktop's own colours
+  QDBusConnection bus_{QString()};
+  QDBusMessage read_;
+  QDBusPendingCall asked_ = QDBusPendingCall::fromCompletedCall(QDBusMessage());
+  bool answered_ = false;
 };
 
 }  // namespace
@@ -99,22 +144,7 @@ void Follow(QObject* context, std::function<void(Preference)> changed) {
 
   QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Read");
   read << QString(kNamespace) << QString(kKey);
-  // A running portal answers within a millisecond: waited for, its answer colours the first
-  // frame, and the title bars Qt draws on Wayland, which keep the colours they were made with.
-  // One that must first be started is not waited for: its answer comes later.
-  const QDBusMessage reply = bus.call(read, QDBus::Block, kWaitForRunningPortalMs);
-  if (reply.type() == QDBusMessage::ReplyMessage) {
-    listener->FromPortal(Portals(reply.arguments().value(0)));
-    return;
-  }
-  if (reply.errorName() != "org.freedesktop.DBus.Error.NoReply") return;  // no portal
-  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), listener);
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, listener,
-                   [listener](QDBusPendingCallWatcher* call) {
-                     const QDBusPendingReply<QVariant> reply = *call;
-                     if (!reply.isError()) listener->FromPortal(Portals(reply.value()));
-                     call->deleteLater();
-                   });
+  listener->Ask(bus, read);
 }
 
 }  // namespace color_scheme
