@@ -2,7 +2,8 @@
 // key pressed and released, sent through KWin's fake input interface (which a session started
 // with KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 grants to any client).
 //   kwin_input click X Y      (logical pixels)
-//   kwin_input key CODE       (a Linux input key code: 1 Escape, 28 Enter)
+//   kwin_input key CODE...    (Linux input key codes: 1 Escape, 28 Enter; several are a chord,
+//                             pressed in order and released in reverse: 56 15 is Alt+Tab)
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -30,9 +31,9 @@ static const struct wl_registry_listener kRegistryListener = {Global, GlobalRemo
 
 int main(int argc, char** argv) {
   const int click = argc == 4 && strcmp(argv[1], "click") == 0;
-  const int key = argc == 3 && strcmp(argv[1], "key") == 0;
+  const int key = argc >= 3 && strcmp(argv[1], "key") == 0;
   if (!click && !key) {
-    fputs("usage: kwin_input click X Y | kwin_input key CODE\n", stderr);
+    fputs("usage: kwin_input click X Y | kwin_input key CODE...\n", stderr);
     return 2;
   }
   struct wl_display* display = wl_display_connect(NULL);
@@ -61,9 +62,14 @@ int main(int argc, char** argv) {
     wl_display_roundtrip(display);
     org_kde_kwin_fake_input_button(fake_input, kLeftButton, kReleased);
   } else {
-    org_kde_kwin_fake_input_keyboard_key(fake_input, (uint32_t)atoi(argv[2]), kPressed);
-    wl_display_roundtrip(display);
-    org_kde_kwin_fake_input_keyboard_key(fake_input, (uint32_t)atoi(argv[2]), kReleased);
+    for (int i = 2; i < argc; ++i) {
+      org_kde_kwin_fake_input_keyboard_key(fake_input, (uint32_t)atoi(argv[i]), kPressed);
+      wl_display_roundtrip(display);
+    }
+    for (int i = argc - 1; i >= 2; --i) {
+      org_kde_kwin_fake_input_keyboard_key(fake_input, (uint32_t)atoi(argv[i]), kReleased);
+      wl_display_roundtrip(display);
+    }
   }
   wl_display_roundtrip(display);
   wl_display_disconnect(display);

@@ -196,6 +196,9 @@ class Screen:
     def active(self):
         return self.one(self.root, "_NET_ACTIVE_WINDOW", Xatom.WINDOW) or 0
 
+    def showing_desktop(self):
+        return bool(self.one(self.root, "_NET_SHOWING_DESKTOP"))
+
 
 class Program:
     """The program's windows as the window manager shows them."""
@@ -289,7 +292,7 @@ def broken(program, s, holder_went, activated):
         return None
     # With the desktop shown (openbox hides the windows without minimising them), the main
     # window is restored but not on screen until the user leaves the desktop.
-    showing = bool(s.one(s.root, "_NET_SHOWING_DESKTOP"))
+    showing = s.showing_desktop()
     if holder_went:
         if (not m["viewable"] and not showing) or m["minimised"] or m["shaded"]:
             return f"the holding window went, the main window is not on screen ({m})"
@@ -600,17 +603,59 @@ def start_window_manager(wm):
     return process
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("wm", choices=WINDOW_MANAGERS)
-    parser.add_argument("program")
+def replay(walk, name, sequence, shrink_seconds):
+    """Plays "STEP; STEP; ..." from a fresh start; on a failure prints the shortest sequence that
+    still fails, with the command that replays it. Returns the exit status."""
+    steps = [s.strip() for s in sequence.split(";") if s.strip()]
+    result = walk.play(steps)
+    if result:
+        print(f"walk ({name}): fails: {result[0]}; shrinking", flush=True)
+        what, shortest = walk.shrink(result, shrink_seconds)
+        print(f"walk ({name}): shortest failing sequence ({what}):\n"
+              f"  script/walk {name} --replay \"{'; '.join(shortest)}\"")
+        return 1
+    print(f"walk ({name}): the replay keeps the rule")
+    return 0
+
+
+def walk_seeds(walk, name, args):
+    """Walks each of args.seeds (and a new one) for args.steps steps, printing how each ended and,
+    for a failure, the shortest sequence that still fails. Returns how many failed."""
+    seeds = [int(s) for s in args.seeds.split(",") if s]
+    if args.new_seed:
+        seeds.append(random.SystemRandom().randrange(1, 1 << 31))
+    failures = 0
+    for seed in seeds:
+        print(f"walk ({name}): seed {seed}, {args.steps} steps", flush=True)
+        result = walk.walk(seed, args.steps)
+        if result is None:
+            print(f"walk ({name}): seed {seed} kept the rule")
+            continue
+        failures += 1
+        print(f"walk ({name}): seed {seed} fails after {len(result[1])} steps: "
+              f"{result[0]}; shrinking", flush=True)
+        what, steps = walk.shrink(result, args.shrink_seconds)
+        print(f"walk ({name}): seed {seed}, shortest failing sequence ({what}):\n"
+              f"  script/walk {name} --replay \"{'; '.join(steps)}\"")
+    return failures
+
+
+def walk_options(parser):
+    """The options of a walk, after the arguments `parser` already has."""
     parser.add_argument("--seeds", default="1")
     parser.add_argument("--new-seed", action="store_true")
     parser.add_argument("--steps", type=int, default=40)
     parser.add_argument("--shrink-seconds", type=float, default=120)
     parser.add_argument("--replay")
     parser.add_argument("--verbose", action="store_true", help="the windows after each step")
-    args = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("wm", choices=WINDOW_MANAGERS)
+    parser.add_argument("program")
+    args = walk_options(parser)
     runtime = tempfile.mkdtemp()
     os.environ.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(runtime, "config"))
     hand_env = dict(os.environ)  # the outer X server's input, before a compositor nests in it
@@ -621,16 +666,7 @@ def main():
     failures = 0
     try:
         if args.replay:
-            steps = [s.strip() for s in args.replay.split(";") if s.strip()]
-            result = walk.play(steps)
-            if result:
-                print(f"walk ({args.wm}): fails: {result[0]}; shrinking", flush=True)
-                what, shortest = walk.shrink(result, args.shrink_seconds)
-                print(f"walk ({args.wm}): shortest failing sequence ({what}):\n"
-                      f"  script/walk {args.wm} --replay \"{'; '.join(shortest)}\"")
-                return 1
-            print(f"walk ({args.wm}): the replay keeps the rule")
-            return 0
+            return replay(walk, args.wm, args.replay, args.shrink_seconds)
         for path in FOUND["all"] + FOUND.get(args.wm.removesuffix("-wayland"), []):
             if any(step.split()[0] in NOT_OFFERED.get(args.wm, ()) for step in path.split("; ")):
                 print(f"walk ({args.wm}): not offered there: \"{path}\"")
@@ -642,21 +678,7 @@ def main():
                       f"  script/walk {args.wm} --replay \"{path}\"")
             else:
                 print(f"walk ({args.wm}): kept the rule on \"{path}\"")
-        seeds = [int(s) for s in args.seeds.split(",") if s]
-        if args.new_seed:
-            seeds.append(random.SystemRandom().randrange(1, 1 << 31))
-        for seed in seeds:
-            print(f"walk ({args.wm}): seed {seed}, {args.steps} steps", flush=True)
-            result = walk.walk(seed, args.steps)
-            if result is None:
-                print(f"walk ({args.wm}): seed {seed} kept the rule")
-                continue
-            failures += 1
-            print(f"walk ({args.wm}): seed {seed} fails after {len(result[1])} steps: "
-                  f"{result[0]}; shrinking", flush=True)
-            what, steps = walk.shrink(result, args.shrink_seconds)
-            print(f"walk ({args.wm}): seed {seed}, shortest failing sequence ({what}):\n"
-                  f"  script/walk {args.wm} --replay \"{'; '.join(steps)}\"")
+        failures += walk_seeds(walk, args.wm, args)
         return 1 if failures else 0
     finally:
         if walk.program is not None:
