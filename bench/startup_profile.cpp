@@ -15,6 +15,7 @@
 
 #include "desktop/desktop_entry.h"
 #include "desktop/display.h"
+#include "desktop/font_families.h"
 #include "desktop/frame_centring.h"
 #include "gui/look.h"
 #include "gui/muunin.h"
@@ -61,6 +62,7 @@ class FirstPaint : public QObject {
 int main(int argc, char* argv[]) {
   Step("main");
   if (!display::Choose()) return 1;
+  font_families::StartReading();
   QApplication app(argc, argv);
   Step("QApplication");
   QGuiApplication::setDesktopFileName(TUOPORA_APP_ID);

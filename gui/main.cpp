@@ -6,6 +6,7 @@
 
 #include "desktop/desktop_entry.h"
 #include "desktop/display.h"
+#include "desktop/font_families.h"
 #include "desktop/frame_centring.h"
 #include "gui/look.h"
 #include "gui/muunin.h"
@@ -29,6 +30,7 @@ void StartingHandler(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char* argv[]) {
   if (!display::Choose()) return 1;
+  font_families::StartReading();
   const QtMessageHandler defaultHandler = qInstallMessageHandler(StartingHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(defaultHandler);

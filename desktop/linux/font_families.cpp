@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QtEndian>
+#include <future>
 
 namespace font_families {
 
@@ -55,6 +56,14 @@ QStringList FilesOf(const QString& family) {
 }
 
 }  // namespace
+
+// fontconfig reads its settings files and its caches of the installed fonts once per process
+// (5 ms among 2,658 faces), more than half as long as making the application object takes. Qt's
+// own start of it, as it lists the fonts, then finds it done; fontconfig lets two threads start
+// it at once.
+void StartReading() {
+  static const std::future<void> reading = std::async(std::launch::async, [] { FcInit(); });
+}
 
 // The installed files are read and registered again with the flag cleared: Qt's font database
 // lets a font registered later with the same family and style replace the earlier one, so the

@@ -68,6 +68,9 @@ QStringList Preferred() {
 // Microsoft Sans Serif's lines are those the form was laid out with.
 void UseLayoutLineMetrics() {}
 
+// Windows keeps its fonts' list ready for every program.
+void StartReading() {}
+
 }  // namespace font_families
 
 namespace server_time {
