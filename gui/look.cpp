@@ -12,6 +12,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "desktop/font_families.h"
 #include "gui/colours.h"
@@ -245,6 +246,17 @@ QIcon BottleIcon() {
     return sizes;
   }();
   return icon;
+}
+
+// Fusion draws a frame's outline from a picture it reads by file name as it first paints one,
+// and to read a file so named, Qt first loads each of its image plugins to ask whether it reads
+// the file (1.5 ms before the first frame). Loaded on a thread of their own while the main
+// window is made, they are ready by its first paint. Not sooner: the window icon, read before,
+// would wait for them.
+void StartLoadingImagePlugins() {
+  static const std::future<void> loading = std::async(std::launch::async, [] {
+    QImageReader(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png").read();
+  });
 }
 
 }  // namespace look
