@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QObject>
-#include <QWindow>
 #include <utility>
 
 #include "desktop/color_scheme.h"
@@ -68,7 +67,10 @@ class Listener : public QObject {
     read_ = read;
     asked_ = bus.asyncCall(read, kWaitForRunningPortalMs);
     auto* watcher = new QDBusPendingCallWatcher(asked_, this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this] { Answered(); });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+      watcher->deleteLater();
+      Answered();
+    });
     qApp->installEventFilter(this);
   }
 
@@ -115,6 +117,7 @@ class Listener : public QObject {
       auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(read_), this);
       connect(watcher, &QDBusPendingCallWatcher::finished, this,
               [this](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
                 const QDBusPendingReply<QVariant> later = *call;
                 if (!later.isError()) FromPortal(Portals(later.value()));
               });
