@@ -15,9 +15,9 @@ QStringList Preferred();
 // exists and before any window is made.
 void UseLayoutLineMetrics();
 
-// Starts loading the font system on a thread of its own, first thing as the program starts: its
-// settings and its lists of the installed fonts are then read while the application object is
-// made, not after it, when the forms' font is first asked for.
+// Starts the font system on a thread of its own, first thing as the program starts: its settings
+// and its caches of the installed fonts are then read while the application object is made, not
+// after it, when the forms' font is first asked for.
 void StartReading();
 
 }  // namespace font_families
