@@ -1,9 +1,9 @@
 // The desktop portal's "org.freedesktop.appearance" "color-scheme": 0 no preference, 1 dark,
 // 2 light. GNOME keeps it from its Style setting, KDE Plasma from its colour scheme. A running
-// portal is asked as the program starts and waited for as its first window shows, one still
-// starting is not waited for; news of a change comes as a signal. Where the portal states no
-// preference, on X11 the GTK theme that the settings manager names (Xfce's Appearance, whose dark
-// themes are named so: "Adwaita-dark", "Greybird-dark") decides.
+// portal is asked as the program starts and waited for as its first window shows; one that the
+// bus must first start for the program is not waited for. News of a change comes as a signal. Where
+// the portal states no preference, on X11 the GTK theme that the settings manager names (Xfce's
+// Appearance, whose dark themes are named so: "Adwaita-dark", "Greybird-dark") decides.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -61,10 +61,15 @@ class Listener : public QObject {
   // A running portal answers within a millisecond, while the first window is made: waited for
   // as that window shows, its answer colours the first frame, and the title bars Qt draws on
   // Wayland, which keep the colours they were made with. One that must first be started is not
-  // waited for: its answer comes later.
+  // waited for: it takes longer than the wait allows (100 ms), and its answer comes later. The
+  // bus is asked first whether the portal runs, and answers before it starts one for the read.
   void Ask(const QDBusConnection& bus, const QDBusMessage& read) {
     bus_ = bus;
     read_ = read;
+    QDBusMessage running = QDBusMessage::createMethodCall(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner");
+    running << QString(kService);
+    running_ = bus.asyncCall(running);
     asked_ = bus.asyncCall(read, kWaitForRunningPortalMs);
     auto* watcher = new QDBusPendingCallWatcher(asked_, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
@@ -100,13 +105,22 @@ class Listener : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->isWindowType() && !answered_) {
-      asked_.waitForFinished();
-      Answered();
+      qApp->removeEventFilter(this);
+      if (PortalRunning()) {
+        asked_.waitForFinished();
+        Answered();
+      }
     }
     return false;
   }
 
  private:
+  bool PortalRunning() {
+    running_.waitForFinished();
+    const QDBusPendingReply<bool> reply = running_;
+    return !reply.isError() && reply.value();
+  }
+
   void Answered() {
     if (std::exchange(answered_, true)) return;
     qApp->removeEventFilter(this);
@@ -130,6 +144,7 @@ class Listener : public QObject {
   Preference told_ = Preference::None;  // as the program started: the desktop's own colours
   QDBusConnection bus_{QString()};
   QDBusMessage read_;
+  QDBusPendingCall running_ = QDBusPendingCall::fromCompletedCall(QDBusMessage());
   QDBusPendingCall asked_ = QDBusPendingCall::fromCompletedCall(QDBusMessage());
   bool answered_ = false;
 };
