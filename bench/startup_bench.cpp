@@ -1,5 +1,6 @@
 // Start-up time and peak memory of a program's first window on a real X server, against a floor.
-//   startup_bench RUNS PROGRAM FLOOR_PROGRAM      (inside an X session, as bench/startup does)
+//   startup_bench [--no-warm-up] RUNS PROGRAM FLOOR_PROGRAM
+// inside an X session, as bench/startup does.
 // For each run: the time from starting the program to the first drawing into its top-level
 // window (X DAMAGE), then the peak resident memory once it is ended. The two programs take
 // turns, so a busy moment of the machine weighs on both alike. Prints medians and ratios.
@@ -100,8 +101,14 @@ T Median(std::vector<T> values) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Without the warm-up runs, the first run is each program's first in the session.
+  const bool warmUp = !(argc > 1 && std::string(argv[1]) == "--no-warm-up");
+  if (!warmUp) {
+    --argc;
+    ++argv;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: startup_bench RUNS PROGRAM FLOOR_PROGRAM\n");
+    std::fprintf(stderr, "usage: startup_bench [--no-warm-up] RUNS PROGRAM FLOOR_PROGRAM\n");
     return 2;
   }
   const int runs = std::atoi(argv[1]);
@@ -116,8 +123,10 @@ int main(int argc, char* argv[]) {
   std::vector<double> times[2];
   std::vector<long> memory[2];
   const char* programs[2] = {argv[2], argv[3]};
-  Measure(display, damageEventBase, programs[0]);  // warm the file cache for both
-  Measure(display, damageEventBase, programs[1]);
+  if (warmUp) {
+    Measure(display, damageEventBase, programs[0]);  // warm the file cache for both
+    Measure(display, damageEventBase, programs[1]);
+  }
   for (int run = 0; run < runs; ++run) {
     for (int p = 0; p < 2; ++p) {
       const Sample sample = Measure(display, damageEventBase, programs[p]);
