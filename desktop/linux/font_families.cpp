@@ -65,19 +65,23 @@ void StartReading() {
   static const std::future<void> reading = std::async(std::launch::async, [] { FcInit(); });
 }
 
-// The installed files are read and registered again with the flag cleared: Qt's font database
-// lets a font registered later with the same family and style replace the earlier one, so the
-// system's fonts are loaded first.
+// The installed files whose flag is set are registered again with it cleared. Qt's font
+// database lets a font registered later with the same family and style replace the earlier one,
+// so the system's fonts are loaded first; where no file sets the flag, nothing is loaded here,
+// and the database is filled when the forms' font is first asked for.
 void UseLayoutLineMetrics() {
-  QFontDatabase::families();
+  QList<QByteArray> cleared;
   for (const QString& family : Preferred()) {
     for (const QString& path : FilesOf(family)) {
       QFile file(path);
       if (!file.open(QIODevice::ReadOnly)) continue;
       QByteArray font = file.readAll();
-      if (ClearUseTypoMetrics(font)) QFontDatabase::addApplicationFontFromData(font);
+      if (ClearUseTypoMetrics(font)) cleared << font;
     }
   }
+  if (cleared.isEmpty()) return;
+  QFontDatabase::hasFamily(Preferred().first());  // fills the database with the system's fonts
+  for (const QByteArray& font : cleared) QFontDatabase::addApplicationFontFromData(font);
 }
 
 }  // namespace font_families
