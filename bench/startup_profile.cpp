@@ -71,7 +71,6 @@ int main(int argc, char* argv[]) {
   Step("form style");
   QApplication::setWindowIcon(look::BottleIcon());
   Step("window icon");
-  look::StartLoadingImagePlugins();
   screen_reader::Install();
   Step("screen reader");
   Muunin window;

@@ -1,18 +1,20 @@
 #include "gui/look.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QImageReader>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
+#include <QVersionNumber>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
-#include <future>
 
 #include "desktop/font_families.h"
 #include "gui/colours.h"
@@ -60,6 +62,31 @@ QFont Font(double points, bool bold) {
 }
 
 namespace {
+
+// As PNG by name, as all the pictures the program reads are: left to find the format itself, Qt
+// would first load each of its image plugins to ask whether it reads the file (1.5 ms as the
+// program starts).
+QPixmap ReadPng(const QString& name) {
+  QImageReader png(name, "png");
+  png.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(png.read());
+}
+
+// A frame's outline as Fusion draws it, from Fusion's own picture, which Fusion would read by
+// file name. Before Qt 6.8 the outline starts below the frame's caption (every frame of the forms
+// has one), which Fusion measures.
+void DrawFrameOutline(const QStyle* fusion, const QStyleOption& option, QPainter* painter) {
+  static const QPixmap picture =
+      ReadPng(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+  constexpr int kFusionCaptionGap = 3;
+  QRect outline = option.rect;
+  if (QLibraryInfo::version() < QVersionNumber(6, 8)) {
+    outline.setTop(outline.top() + kFusionCaptionGap +
+                   std::max(fusion->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight),
+                            option.fontMetrics.height()));
+  }
+  qDrawBorderPixmap(painter, outline, QMargins(6, 6, 6, 6), picture);
+}
 
 QColor OutlineOf(const QStyleOption& option) {
   return colours::Outline(option.palette, option.palette.currentColorGroup());
@@ -176,6 +203,9 @@ class FormStyle : public QProxyStyle {
       case PE_Frame:
         DrawOutline(*option, painter);
         return;
+      case PE_FrameGroupBox:
+        DrawFrameOutline(baseStyle(), *option, painter);
+        return;
       default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
@@ -233,30 +263,15 @@ void KeepOutlineOnTop(QFrame* area) {
   new Outline(area);
 }
 
-// Only the sizes a window icon needs, decoded once, and as PNG by name: left to find the format
-// itself, Qt would first load its image plugins to ask each whether it reads the file.
+// Only the sizes a window icon needs, decoded once.
 QIcon BottleIcon() {
   static const QIcon icon = [] {
     QIcon sizes;
-    for (int size : {16, 32, 48, 64}) {
-      QImageReader png(QString(":/icon/%1x%1/apps/" TUOPORA_APP_ID ".png").arg(size), "png");
-      png.setAutoDetectImageFormat(false);
-      sizes.addPixmap(QPixmap::fromImage(png.read()));
-    }
+    for (int size : {16, 32, 48, 64})
+      sizes.addPixmap(ReadPng(QString(":/icon/%1x%1/apps/" TUOPORA_APP_ID ".png").arg(size)));
     return sizes;
   }();
   return icon;
-}
-
-// Fusion draws a frame's outline from a picture it reads by file name as it first paints one,
-// and to read a file so named, Qt first loads each of its image plugins to ask whether it reads
-// the file (1.5 ms before the first frame). Loaded on a thread of their own while the main
-// window is made, they are ready by its first paint. Not sooner: the window icon, read before,
-// would wait for them.
-void StartLoadingImagePlugins() {
-  static const std::future<void> loading = std::async(std::launch::async, [] {
-    QImageReader(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png").read();
-  });
 }
 
 }  // namespace look

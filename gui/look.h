@@ -60,8 +60,4 @@ void KeepOutlineOnTop(QFrame* area);
 // The bottle with the red "III" label: the icon of both windows.
 QIcon BottleIcon();
 
-// Starts loading Qt's image plugins aside, for the main window's first paint. Call once the
-// window icon is set and before the main window is made.
-void StartLoadingImagePlugins();
-
 }  // namespace look

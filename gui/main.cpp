@@ -43,7 +43,6 @@ int main(int argc, char* argv[]) {
   desktop_entry::Announce();
   look::UseFormStyle();
   QApplication::setWindowIcon(look::BottleIcon());
-  look::StartLoadingImagePlugins();
   screen_reader::Install();
 
   Muunin window;

@@ -10,13 +10,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QtMath>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "desktop/font_families.h"
 #include "driver.h"
@@ -188,6 +192,31 @@ class LookTest : public QObject {
     for (const QWidget* control : outlined) {
       const QString gap = OutlineGap(image, window.devicePixelRatioF(), &window, control);
       QVERIFY2(gap.isEmpty(), qPrintable(control->objectName() + ": no whole " + gap + " edge"));
+    }
+  }
+
+  // Each frame's outline is drawn as Fusion draws it, where Fusion draws it: the form's style
+  // draws it from Fusion's own picture.
+  void frameOutlinesAsFusionDrawsThem() {
+    Muunin window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, driver::kWindowWait));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    const QList<QGroupBox*> frames = window.findChildren<QGroupBox*>();
+    QVERIFY(!frames.isEmpty());
+    for (const QGroupBox* frame : frames) {
+      QStyleOptionFrame option;
+      option.initFrom(frame);
+      const auto drawn = [&option, frame](const QStyle* style) {
+        QImage image(frame->size() * frame->devicePixelRatio(),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(frame->devicePixelRatio());
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        style->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, frame);
+        return image;
+      };
+      QVERIFY2(drawn(frame->style()) == drawn(fusion.get()), qPrintable(frame->objectName()));
     }
   }
 
