@@ -31,8 +31,9 @@ namespace {
 // title bar Qt draws around it: mutter holds the whole window to them, and the inside loses the
 // title bar's height. So there the native window has no smallest or largest size for Qt, and the
 // program tells the compositor the fixed size of the whole window itself: once each time the
-// window is shown, and again only if that size changes. A maximised window is then restored by
-// the keeper every platform has (fixed_size.cpp), as on Qt 6.8.
+// window is shown, and again only if that size changes or Qt has given its own limits again. A
+// maximised window is then restored by the keeper every platform has (fixed_size.cpp), as on
+// Qt 6.8.
 class CompositorLimits : public QObject {
  public:
   explicit CompositorLimits(QWidget* window) : QObject(window), window_(window) {
@@ -43,7 +44,7 @@ class CompositorLimits : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_) {
       if (event->type() == QEvent::Show) Watch();
-      if (event->type() == QEvent::Hide) told_ = {};  // each show makes a new toplevel
+      if (event->type() == QEvent::Hide) told_ = {};  // shown again, it is a new toplevel
     } else if (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest) {
       Unclamp();
       Tell();  // before the paint whose commit carries the sizes
@@ -52,12 +53,6 @@ class CompositorLimits : public QObject {
   }
 
  private:
-  struct Told {
-    wl_proxy* toplevel = nullptr;
-    QSize size;
-    bool operator==(const Told&) const = default;
-  };
-
   void Watch() {
     QWindow* native = window_->windowHandle();
     if (native == nullptr || native == watched_) return;
@@ -90,21 +85,21 @@ class CompositorLimits : public QObject {
     // sets apart from the window's; the title bar Qt draws is in the platform's pixels already.
     const qreal qtScale = native->devicePixelRatio() / native->handle()->devicePixelRatio();
     const QSize inside = (fixed.toSizeF() * qtScale).toSize();
-    const Told now{toplevel, inside.grownBy(native->handle()->frameMargins())};
-    if (now == told_) return;
-    told_ = now;
+    const QSize whole = inside.grownBy(native->handle()->frameMargins());
+    if (whole == told_) return;
+    told_ = whole;
     // xdg_toplevel's requests set_max_size and set_min_size, numbered as in xdg-shell.xml.
     constexpr uint32_t kSetMaxSize = 7;
     constexpr uint32_t kSetMinSize = 8;
     for (uint32_t request : {kSetMaxSize, kSetMinSize}) {
       wl_proxy_marshal_flags(toplevel, request, nullptr, wl_proxy_get_version(toplevel), 0,
-                             now.size.width(), now.size.height());
+                             whole.width(), whole.height());
     }
   }
 
   QWidget* window_;
   QPointer<QWindow> watched_;  // the native window whose events are watched
-  Told told_;                  // what the compositor was told for the window shown now
+  QSize told_;                 // the size the compositor was told for the toplevel shown now
 };
 #endif
 
