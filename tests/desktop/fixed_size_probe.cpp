@@ -6,6 +6,7 @@
 // (WAYLAND_DEBUG=client) and this program's lines on standard output: "shown" for each toplevel,
 // then "done".
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -15,12 +16,30 @@
 
 namespace {
 
-constexpr int kTurnMs = 500;  // time for a frame to be committed after each turn
+constexpr int kTurnMs = 1000;  // time for a frame to be committed after each turn
 
 void Say(const char* line) {
   std::puts(line);
   std::fflush(stdout);
 }
+
+// Paints the window once the native window has had the update asked for, so that a commit
+// carries whatever was asked of the compositor on that update.
+class PaintAfterUpdate : public QObject {
+ public:
+  explicit PaintAfterUpdate(QWidget* window) : QObject(window), window_(window) {
+    window->windowHandle()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) window_->update();
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
 
 }  // namespace
 
@@ -34,12 +53,12 @@ int main(int argc, char* argv[]) {
   Say("shown");
 
   QTimer::singleShot(kTurnMs, &window, [&window] {
-    // Qt's own limits, the window's inside, given again while it shows (Qt commits them at once);
-    // then the window's next update, and a paint whose commit carries what follows.
+    // Qt's own limits, the window's inside, given again while it shows (Qt commits them at once),
+    // then an update.
+    new PaintAfterUpdate(&window);
     window.windowHandle()->setMinimumSize(window.size());
     window.windowHandle()->setMaximumSize(window.size());
     window.windowHandle()->requestUpdate();
-    QTimer::singleShot(kTurnMs / 2, &window, qOverload<>(&QWidget::update));
   });
   QTimer::singleShot(2 * kTurnMs, &window, &QWidget::hide);
   QTimer::singleShot(3 * kTurnMs, &window, [&window] {
