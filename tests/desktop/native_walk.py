@@ -66,9 +66,18 @@ class Look:
         self.seen, self.when = None, 0.0
 
     def now(self):
-        if self.seen is None or time.monotonic() - self.when > LOOK_AGAIN:
+        """KWin's answer comes through its log: once in about 3,000 looks in a long walk its line
+        came back unreadable, and then the look is taken again."""
+        for attempt in range(3):
+            if self.seen is not None and time.monotonic() - self.when <= LOOK_AGAIN:
+                break
             said = self.kwin.run(LOOK.replace("PID", str(self.pid)))
-            self.seen, self.when = json.loads(said[-1]), time.monotonic()
+            try:
+                self.seen, self.when = json.loads(said[-1]), time.monotonic()
+            except json.JSONDecodeError:
+                print(f"walk (native): KWin's answer unreadable, looking again: {said[-1]!r}")
+                if attempt == 2:
+                    raise
         return self.seen
 
     def forget(self):
