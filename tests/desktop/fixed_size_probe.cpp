@@ -1,44 +1,74 @@
 // A fixed-size window kept by fixed_size::Keep as a native Wayland client under Qt before 6.8,
 // put through the two turns after which the program must tell the compositor the window's whole
 // size again: Qt giving the native window its own limits again while it shows (as it does when
-// the screen's scale changes), which no user brings about on demand, and the window hidden and
+// the window's own sizes change), which no user brings about on demand, and the window hidden and
 // shown at the same size, which makes a new toplevel. fixed_size_test.py reads the requests
 // (WAYLAND_DEBUG=client) and this program's lines on standard output: "shown" for each toplevel,
-// then "done".
+// then "done". Each turn waits for the paint before it, whose commit carries what was told.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "desktop/fixed_size.h"
 
 namespace {
 
-constexpr int kTurnMs = 1000;  // time for a frame to be committed after each turn
+constexpr int kAfterPaintMs = 300;
 
 void Say(const char* line) {
   std::puts(line);
   std::fflush(stdout);
 }
 
-// Paints the window once the native window has had the update asked for, so that a commit
-// carries whatever was asked of the compositor on that update.
-class PaintAfterUpdate : public QObject {
+class Turns : public QObject {
  public:
-  explicit PaintAfterUpdate(QWidget* window) : QObject(window), window_(window) {
-    window->windowHandle()->installEventFilter(this);
+  explicit Turns(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+    AfterPaint([this] { GiveLimitsAgain(); });
+    window->show();
+    Say("shown");
   }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::UpdateRequest) window_->update();
+    if (event->type() == QEvent::UpdateRequest) window_->update();  // the native window's
+    if (event->type() == QEvent::Paint && next_) {
+      QTimer::singleShot(kAfterPaintMs, this, std::exchange(next_, nullptr));
+    }
     return false;
   }
 
  private:
+  void AfterPaint(std::function<void()> next) { next_ = std::move(next); }
+
+  // Qt's own limits, the window's inside, given again while it shows (Qt commits them at once),
+  // then an update, and a paint once the native window has had it.
+  void GiveLimitsAgain() {
+    QWindow* native = window_->windowHandle();
+    native->installEventFilter(this);
+    native->setMinimumSize(window_->size());
+    native->setMaximumSize(window_->size());
+    AfterPaint([this] { HideAndShow(); });
+    native->requestUpdate();
+  }
+
+  void HideAndShow() {
+    window_->hide();
+    AfterPaint([] {
+      Say("done");
+      QApplication::quit();
+    });
+    window_->show();
+    Say("shown");
+  }
+
   QWidget* window_;
+  std::function<void()> next_;
 };
 
 }  // namespace
@@ -49,25 +79,6 @@ int main(int argc, char* argv[]) {
   window.setWindowTitle("fixed_size_probe");
   window.setFixedSize(240, 120);
   fixed_size::Keep(&window);
-  window.show();
-  Say("shown");
-
-  QTimer::singleShot(kTurnMs, &window, [&window] {
-    // Qt's own limits, the window's inside, given again while it shows (Qt commits them at once),
-    // then an update.
-    new PaintAfterUpdate(&window);
-    window.windowHandle()->setMinimumSize(window.size());
-    window.windowHandle()->setMaximumSize(window.size());
-    window.windowHandle()->requestUpdate();
-  });
-  QTimer::singleShot(2 * kTurnMs, &window, &QWidget::hide);
-  QTimer::singleShot(3 * kTurnMs, &window, [&window] {
-    window.show();
-    Say("shown");
-  });
-  QTimer::singleShot(4 * kTurnMs, &app, [] {
-    Say("done");
-    QApplication::quit();
-  });
+  new Turns(&window);
   return QApplication::exec();
 }
