@@ -109,8 +109,12 @@ class Keeper : public QObject {
               if (state == Qt::WindowMinimized && platform::OnWayland())
                 Held::Of(dialog)->minimisedOnWayland = true;
             });
-    connect(dialog->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
-      if (!visible) server_time::AfterCatchingUp(main_, [this] { BringBackMain(); });
+    connect(dialog->windowHandle(), &QWindow::visibleChanged, this, [this, dialog](bool visible) {
+      if (!visible)
+        server_time::AfterCatchingUp(main_, [this, gone = QPointer<QWidget>(dialog)] {
+          GiveBack(gone);
+          BringBackMain();
+        });
     });
   }
 
@@ -188,21 +192,35 @@ class Keeper : public QObject {
     const bool mainHasKeyboard =
         !Minimised(main_) &&
         ((main_->isActiveWindow() && !holder->isActiveWindow()) || window_place::Active(main_));
-    const bool nobodyHas = QApplication::activeWindow() == nullptr && window_place::NoneActive() &&
-                           holder->windowHandle()->isExposed();
-    if (mainHasKeyboard || nobodyHas) Activate(holder, mainHasKeyboard);
+    const bool programHasNot =
+        QApplication::activeWindow() == nullptr && holder->windowHandle()->isExposed();
+    const bool nobodyHas = programHasNot && window_place::NoneActive();
+    // Or the window manager names the holder active, the keyboard not in it: xfwm4 4.20 leaves it
+    // on the frame of a rolled-up holder that it unrolls.
+    const bool itsFrameHas = programHasNot && window_place::Active(holder);
+    if (mainHasKeyboard || nobodyHas || itsFrameHas)
+      Activate(holder, mainHasKeyboard || itsFrameHas);
   }
 
-  void Activate(QWidget* holder, bool fromMain) {
+  void Activate(QWidget* holder, bool moveKeyboard) {
     Restore(holder);
     holder->raise();
     holder->activateWindow();
-    if (fromMain) server_time::MoveKeyboard(holder);
+    if (moveKeyboard) server_time::MoveKeyboard(holder);
     // On Wayland a compositor may refuse (mutter grants an activation only for the click that
     // asked for it, and Qt 6.4 is not told when mutter's Super+H minimises the dialog): if the
     // main window still has the keyboard a second later, the dialog ends as its "OK" does,
     // rather than leave the main window greyed with the keyboard and nothing to click.
     if (platform::OnWayland()) Held::Of(holder)->grantWait.start();
+  }
+
+  // A holding window that went and is kept for later (the About window) gives its native window
+  // back, and makes a new one when shown again: a window manager that missed its unmapping
+  // (xfwm4, when it hid a rolled-up window) still kept it, and showed it again on a workspace
+  // switch, black, where the program has no window. No window manager keeps a destroyed window.
+  static void GiveBack(QWidget* gone) {
+    if (gone && !gone->isVisible() && gone->windowHandle() != nullptr)
+      gone->windowHandle()->destroy();
   }
 
   // The holding window went: never the whole program gone from the screen, or the main window

@@ -21,8 +21,9 @@ void End(QWidget* mainWindow);
 // Pairs `dialog` (the About window, a message box) with `mainWindow` while it shows: the
 // program keeps it on screen wherever the main window is (restored with it, unrolled, moved to
 // its workspace), gives it the keyboard whenever the program has it, and once it goes brings the
-// main window back, restored, to the current workspace, with the keyboard. Minimised by the
-// user, it takes the main window down with it (KWin minimises a non-modal dialog alone); on
+// main window back, restored, to the current workspace, with the keyboard; a dialog kept for
+// later gives its native window back meanwhile, so that no window manager keeps it. Minimised by
+// the user, it takes the main window down with it (KWin minimises a non-modal dialog alone); on
 // Wayland, where no request restores a minimised window and Qt 6.4 hears of no restore, it ends
 // as `ok` (its "OK") does, as it does when the compositor does not let it have the keyboard back.
 void Pair(QWidget* dialog, QWidget* mainWindow, std::function<void()> ok);

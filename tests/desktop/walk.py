@@ -80,7 +80,14 @@ FOUND = {
             "press OK; minimise main; press holder's OK",  # KWin: the main window left down
             "press OK; show desktop; close holder",  # xfwm4: the main window left down
             "press Tietoja; show desktop; key Escape"],  # mutter: the main window left hidden
-    "xfwm4": ["press Tietoja; key ctrl+alt+End; switch workspace"],  # the keyboard nobody's
+    "xfwm4": ["press Tietoja; key ctrl+alt+End; switch workspace",  # the keyboard nobody's
+              # rolled up while the desktop was shown, the About window still kept once it went,
+              # and shown again, black, on the next workspace switch
+              "press Tietoja; shade main; shade holder; show desktop; hide desktop; "
+              "shade holder; press holder's OK",
+              # xfwm4 4.20: both rolled up, the box unrolled with the keyboard left on its frame
+              "key ctrl+alt+d; activate main; press OK; key ctrl+F2; key alt+F9; show desktop; "
+              "move holder; shade main; activate holder; shade holder; key alt+Tab"],
     "kwin": ["press OK; key ctrl+F2",  # the keyboard nobody's after a workspace switch
              # KWin 5: the main window minimised, unrolled, told restored; the box's OK left it down
              "press Tietoja; minimise main; shade main; shade main; key ctrl+F2; "

@@ -301,10 +301,17 @@ worked_run() {
   ok "a worked run computes without a message"
 }
 
+# The About window shown now: each showing is an X window of its own, as the one before is
+# destroyed once it has gone.
+find_about() {
+  about=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Tietoja$' |
+    head -n 1)
+}
+
 # "Tietoja" shows the About window: fixed, beside the main window, a dialog transient for it.
 about_window_shown() {
   hand mousemove $(at "$main" 100 260) click 1  # Tietoja
-  about=$(timeout 20 xdotool search --sync --all --pid "$pid" --name '^Tietoja$' | head -n 1)
+  find_about
   await framed "$about"
   await mapped "$about"
   check_fixed "the About window" "$about" "153 by 160"
@@ -379,12 +386,13 @@ workspaces() {
 # returned; Escape does what OK does.
 enter_and_escape() {
   hand key Return
-  await unmapped "$about"
+  await gone "$about"
   hand key Return
+  find_about
   await mapped "$about"
   await has_keyboard "$about"
   hand key Escape
-  await unmapped "$about"
+  await gone "$about"
   ok "Enter pressed the About window's OK, then \"Tietoja\" again; Escape closed it"
 }
 
@@ -398,11 +406,12 @@ main_window_moved_and_maximised() {
   read -r nx ny <<<"$(corner "$main")"
   [ "$nx $ny" != "$x $y" ] || fail "the main window did not move from $x $y ($(xprop -id "$main" _NET_FRAME_EXTENTS))"
   hand mousemove $(at "$main" 100 260) click 1  # Tietoja again
+  find_about
   await mapped "$about"
   check_offset "$about" "shown again after the main window moved"
   check_maximise "the About window" "$about"
   hand mousemove $(at "$about" 76 144) click 1 # its OK
-  await unmapped "$about"
+  await gone "$about"
   check_maximise "the main window" "$main"
 }
 
@@ -441,6 +450,7 @@ message_box_held() {
 # ends the program.
 close_controls() {
   hand mousemove $(at "$main" 100 260) click 1  # Tietoja
+  find_about
   await mapped "$about"
   wmctrl -i -c "$about"
   await gone "$about"  # Qt 6 lets a closed window's X window go
