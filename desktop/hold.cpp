@@ -160,9 +160,20 @@ class Keeper : public QObject {
     return holder != main_ && holder != nullptr && Held::Of(holder) != nullptr ? holder : nullptr;
   }
 
+  // The window manager names `window` active, and no window of the program has the keyboard:
+  // xfwm4 leaves it on the frame of a rolled-up window that it unrolls (4.20), or on none once a
+  // box it had rolled up has gone.
+  static bool KeyboardLeftOutside(const QWidget* window) {
+    return QApplication::activeWindow() == nullptr && window->windowHandle()->isExposed() &&
+           window_place::Active(window);
+  }
+
   void Keep() {
     QWidget* holder = Holder();
-    if (holder == nullptr || !holder->isVisible()) return;
+    if (holder == nullptr || !holder->isVisible()) {
+      if (main_->isEnabled() && KeyboardLeftOutside(main_)) server_time::MoveKeyboard(main_);
+      return;
+    }
     Held* held = Held::Of(holder);
     const bool down =
         (Minimised(holder) || std::exchange(held->minimisedOnWayland, false)) && held->shown;
@@ -192,14 +203,11 @@ class Keeper : public QObject {
     const bool mainHasKeyboard =
         !Minimised(main_) &&
         ((main_->isActiveWindow() && !holder->isActiveWindow()) || window_place::Active(main_));
-    const bool programHasNot =
-        QApplication::activeWindow() == nullptr && holder->windowHandle()->isExposed();
-    const bool nobodyHas = programHasNot && window_place::NoneActive();
-    // Or the window manager names the holder active, the keyboard not in it: xfwm4 4.20 leaves it
-    // on the frame of a rolled-up holder that it unrolls.
-    const bool itsFrameHas = programHasNot && window_place::Active(holder);
-    if (mainHasKeyboard || nobodyHas || itsFrameHas)
-      Activate(holder, mainHasKeyboard || itsFrameHas);
+    const bool nobodyHas = QApplication::activeWindow() == nullptr && window_place::NoneActive() &&
+                           holder->windowHandle()->isExposed();
+    const bool leftOutside = KeyboardLeftOutside(holder);
+    if (mainHasKeyboard || nobodyHas || leftOutside)
+      Activate(holder, mainHasKeyboard || leftOutside);
   }
 
   void Activate(QWidget* holder, bool moveKeyboard) {

@@ -16,12 +16,13 @@ namespace server_time {
 // one. Elsewhere than on X11, `then` runs at the next turn of the event loop.
 void AfterCatchingUp(QWidget* window, std::function<void()> then);
 
-// Moves the keyboard to `window` itself, from the program's window or the frame around `window`
-// that has it, where asking the window manager is not enough: KWin 5, when a user clicks the
+// Moves the keyboard to `window` itself, from the program's window or wherever the window
+// manager left it, where asking the window manager is not enough: KWin 5, when a user clicks the
 // window a modal dialog blocks, hands the keyboard to the dialog, accepts the focus Qt then gives
 // the clicked window, and ignores the dialog's requests that follow as repeats of its own
-// hand-over; xfwm4 4.20 leaves it on the frame of a window it unrolls, which it names active.
-// Only on X11; elsewhere nothing.
+// hand-over; xfwm4 names a window active and leaves the keyboard on its frame (4.20, on an
+// unrolled window) or on none (once a box it had rolled up has gone). Only on X11; elsewhere
+// nothing.
 void MoveKeyboard(const QWidget* window);
 
 }  // namespace server_time

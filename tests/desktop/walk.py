@@ -87,7 +87,14 @@ FOUND = {
               "shade holder; press holder's OK",
               # xfwm4 4.20: both rolled up, the box unrolled with the keyboard left on its frame
               "key ctrl+alt+d; activate main; press OK; key ctrl+F2; key alt+F9; show desktop; "
-              "move holder; shade main; activate holder; shade holder; key alt+Tab"],
+              "move holder; shade main; activate holder; shade holder; key alt+Tab",
+              # the box, rolled up and hidden with the desktop, closed by Escape: the main window
+              # named active, and the keyboard nobody's
+              "activate main; key ctrl+F2; activate main; key ctrl+alt+d; show desktop; "
+              "key alt+Tab; press OK; show desktop; activate holder; shade main; key ctrl+F1; "
+              "show desktop; hide desktop; key Escape; show desktop; activate main; "
+              "shade holder; key ctrl+F2; show desktop; switch workspace; key ctrl+alt+End; "
+              "shade main; hide desktop; key Escape"],
     "kwin": ["press OK; key ctrl+F2",  # the keyboard nobody's after a workspace switch
              # KWin 5: the main window minimised, unrolled, told restored; the box's OK left it down
              "press Tietoja; minimise main; shade main; shade main; key ctrl+F2; "
